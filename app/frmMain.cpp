@@ -1,0 +1,702 @@
+#include "app/frmMain.h"
+
+#include "app/Keywords.h"
+#include "app/Module1.h"
+#include "app/Options.h"
+#include "app/ScriptFile.h"
+#include "controls/syntax_editor/VEXA_RTBSyntax.h"
+#include "platform/AppPath.h"
+#include "platform/Dialogs.h"
+#include "platform/SettingsStore.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <cmath>
+
+namespace {
+
+// Design places of the controls, in twips (left, top, width, height).
+const QRect kToolBar(0, 0, 33000, 330);
+const QRect kEditor(0, 360, 10605, 9435);
+const QRect kTree1(10560, 360, 3255, 7815);
+const QRect kPicture1(10560, 8160, 3255, 2295);
+const QRect kTree2(10560, 360, 3255, 7815);
+const QRect kStrip(0, 10260, 13815, 615);
+const QRect kErrorList(75, 75, 13575, 450);
+const int kStatusHeight = 270;
+const int kDesignWidth = 13980;   // inner size at design time
+const int kDesignHeight = 11130;
+
+QString settingsApp() { return options::appName(); }
+QString settingsSection() { return options::section(); }
+
+QString placementKey(const char *k) { return QString::fromLatin1(k); }
+
+// A number from a placement key; false when the key holds no number.
+bool placementNumber(const char *key, double &value)
+{
+    const QString t = settings::GetSetting(settingsApp(), settingsSection(), placementKey(key)).trimmed();
+    bool ok = false;
+    value = t.toDouble(&ok);
+    return ok && std::isfinite(value) && std::fabs(value) < 1e9;
+}
+
+void processPendingEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// The hourglass for the whole screen while it lives.
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Layout rules
+
+MainLayout::Output MainLayout::compute(const Input &in)
+{
+    Output out;
+    out.editor = in.editor;
+    out.tree1 = in.tree1;
+    out.picture1 = in.picture1;
+    out.tree2 = in.tree2;
+    out.strip = in.strip;
+    out.errorList = in.errorList;
+    if (in.minimized)
+        return out;
+
+    auto placeStrip = [&]() {
+        out.strip = QRect(in.strip.left(), in.SH - in.stripHeight - in.statusHeight, in.SW, in.strip.height());
+        out.errorList.setWidth(qMax(0, in.SW - 150));
+    };
+
+    if (in.tree1Visible) {
+        if (in.W < 5000) {
+            out.newW = 5000;
+            return out;
+        }
+        if (in.H < 5000) {
+            out.newH = 5000;
+            return out;
+        }
+        out.changed = true;
+        out.picture1.moveTo(in.SW - in.picture1.width(),
+                            in.SH - in.picture1.height() - in.statusHeight - in.stripHeight);
+        out.tree1 = QRect(in.SW - in.tree1.width(), in.editor.top() - 20, in.tree1.width(),
+                          qMax(0, in.SH - in.picture1.height() - in.statusHeight - in.stripHeight - in.toolbarHeight));
+        placeStrip();
+        out.editor = QRect(in.editor.left(), in.editor.top(), qMax(0, in.SW - in.tree1.width()),
+                           qMax(0, in.SH - in.statusHeight - in.stripHeight - in.toolbarHeight));
+    } else if (in.tree2Visible) {
+        if (in.W < 5000) {
+            out.newW = 5000;
+            return out;
+        }
+        if (in.H < 4000) {
+            out.newH = 4000;
+            return out;
+        }
+        out.changed = true;
+        out.tree2 = QRect(in.SW - in.tree2.width(), in.editor.top() - 20, in.tree2.width(),
+                          qMax(0, in.SH - in.statusHeight - in.stripHeight - 100));
+        out.editor = QRect(in.editor.left(), in.editor.top(), qMax(0, in.SW - in.tree2.width()),
+                           qMax(0, in.SH - in.statusHeight - in.stripHeight - in.toolbarHeight));
+        placeStrip();
+    } else {
+        out.changed = true;
+        out.editor = QRect(in.editor.left(), in.editor.top(), qMax(0, in.SW),
+                           qMax(0, in.SH - in.statusHeight - in.stripHeight - in.toolbarHeight));
+        placeStrip();
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Construction
+
+frmMain::frmMain(QWidget *parent)
+    : QMainWindow(parent)
+{
+    EndProgram = []() {
+        const auto windows = QApplication::topLevelWidgets();
+        for (QWidget *w : windows)
+            w->hide();
+        QCoreApplication::exit(0);
+    };
+    buildControls();
+    buildMenus();
+    setCaption(QStringLiteral("Torvale"));
+    resize(toPixels(kDesignWidth), toPixels(kDesignHeight) + menuBar()->sizeHint().height());
+}
+
+frmMain::~frmMain()
+{
+    if (M().MainForm == this)
+        M().MainForm = nullptr;
+}
+
+int frmMain::toPixels(int twips) const
+{
+    const double perPixel = 1440.0 / qMax(1, logicalDpiX());
+    return int(std::lround(twips / perPixel));
+}
+
+int frmMain::toTwips(int pixels) const
+{
+    const double perPixel = 1440.0 / qMax(1, logicalDpiX());
+    return int(std::lround(pixels * perPixel));
+}
+
+QRect frmMain::twipsRect(const QWidget *w) const
+{
+    const auto it = m_place.constFind(w);
+    if (it != m_place.constEnd())
+        return *it;
+    const QRect g = w->geometry();
+    return QRect(toTwips(g.x()), toTwips(g.y()), toTwips(g.width()), toTwips(g.height()));
+}
+
+void frmMain::setTwipsRect(QWidget *w, const QRect &r)
+{
+    m_place.insert(w, r);
+    w->setGeometry(toPixels(r.x()), toPixels(r.y()), toPixels(r.width()), toPixels(r.height()));
+}
+
+void frmMain::buildControls()
+{
+    auto *client = new QWidget(this);
+    setCentralWidget(client);
+
+    picToolBar = new QWidget(client);
+    picToolBar->setObjectName(QStringLiteral("picToolBar"));
+    setTwipsRect(picToolBar, kToolBar);
+
+    VEXA_RTBSyntax1 = new VEXA_RTBSyntax(client);
+    VEXA_RTBSyntax1->setObjectName(QStringLiteral("VEXA_RTBSyntax1"));
+    VEXA_RTBSyntax1->setHost(this);
+    VEXA_RTBSyntax1->setEvents(this);
+    setTwipsRect(VEXA_RTBSyntax1, kEditor);
+
+    TreeView1 = new QTreeWidget(client);
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setHeaderHidden(true);
+    setTwipsRect(TreeView1, kTree1);
+
+    Picture1 = new QWidget(client);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    setTwipsRect(Picture1, kPicture1);
+    auto *panel = new QVBoxLayout(Picture1);
+    panel->setContentsMargins(4, 4, 4, 4);
+    Label3 = new QLabel(Picture1);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setWordWrap(true);
+    Label3->setTextFormat(Qt::PlainText);
+    Label4 = new QLabel(Picture1);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Label4->setWordWrap(true);
+    Label4->setTextFormat(Qt::PlainText);
+    Label4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    panel->addWidget(Label3);
+    panel->addWidget(Label4, 1);
+
+    TreeView2 = new QTreeWidget(client);
+    TreeView2->setObjectName(QStringLiteral("TreeView2"));
+    TreeView2->setHeaderHidden(true);
+    setTwipsRect(TreeView2, kTree2);
+
+    SB2 = new QWidget(client);
+    SB2->setObjectName(QStringLiteral("SB2"));
+    setTwipsRect(SB2, kStrip);
+    txtError = new QListWidget(SB2);
+    txtError->setObjectName(QStringLiteral("txtError"));
+    setTwipsRect(txtError, kErrorList);
+
+    SB1 = new QWidget(client);
+    SB1->setObjectName(QStringLiteral("SB1"));
+    SB1Panel1 = new QLabel(SB1);
+    SB1Panel2 = new QLabel(SB1);
+    SB1Panel1->setFrameShape(QFrame::Panel);
+    SB1Panel1->setFrameShadow(QFrame::Sunken);
+    SB1Panel2->setFrameShape(QFrame::Panel);
+    SB1Panel2->setFrameShadow(QFrame::Sunken);
+
+    List4 = new QListWidget(client);
+    List4->setObjectName(QStringLiteral("List4"));
+    List4->hide();
+    Picture2 = new QLabel(client);
+    Picture2->setObjectName(QStringLiteral("Picture2"));
+    Picture2->setTextFormat(Qt::PlainText);
+    Picture2->setAutoFillBackground(true);
+    Picture2->setFrameShape(QFrame::Box);
+    Picture2->hide();
+    List1 = new QListWidget(client);
+    List1->hide();
+    List2 = new QListWidget(client);
+    List2->hide();
+
+    Timer1 = new QTimer(this);
+    timerAutoSave = new QTimer(this);
+    timerAutoSave->setInterval(60000);
+}
+
+void frmMain::buildMenus()
+{
+    mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
+    funNew = mnuFile->addAction(QStringLiteral("&New"));
+    funNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    funOpen = mnuFile->addAction(QStringLiteral("&Open..."));
+    funOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    funSave = mnuFile->addAction(QStringLiteral("&Save"));
+    funSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    funSaveAs = mnuFile->addAction(QStringLiteral("Save &As..."));
+    funSavePreset = mnuFile->addAction(QStringLiteral("Save to &Preset"));
+    mnuFile->addSeparator();
+    funClose = mnuFile->addAction(QStringLiteral("Exit"));
+    connect(funNew, &QAction::triggered, this, [this]() { NewFile(); });
+    connect(funClose, &QAction::triggered, this, [this]() { funClose_Click(); });
+
+    mnuEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    funUndo = mnuEdit->addAction(QStringLiteral("&Undo"));
+    funUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    funRedo = mnuEdit->addAction(QStringLiteral("&Redo"));
+    funRedo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    mnuEdit->addSeparator();
+    funCut = mnuEdit->addAction(QStringLiteral("Cu&t"));
+    funCut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    funCopy = mnuEdit->addAction(QStringLiteral("&Copy"));
+    funCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    funPaste = mnuEdit->addAction(QStringLiteral("&Paste"));
+    funPaste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    connect(funUndo, &QAction::triggered, this, [this]() { Undo(); });
+    connect(funCut, &QAction::triggered, this, [this]() { funCut_Click(); });
+    connect(funCopy, &QAction::triggered, this, [this]() { funCopy_Click(); });
+    connect(funPaste, &QAction::triggered, this, [this]() { funPaste_Click(); });
+
+    mnuView = menuBar()->addMenu(QStringLiteral("&View"));
+    funShowCmd = mnuView->addAction(QStringLiteral("Show Scripting Reference"));
+    funShowCmd->setCheckable(true);
+    funShowCmd->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    funScriptTar = mnuView->addAction(QStringLiteral("Show Script/Targetname import"));
+    funScriptTar->setCheckable(true);
+    funScriptTar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
+    QMenu *size = mnuView->addMenu(QStringLiteral("Window size"));
+    funFull = size->addAction(QStringLiteral("Full screen"));
+    funDefault = size->addAction(QStringLiteral("Default size"));
+    funSavePos = size->addAction(QStringLiteral("Save position"));
+    // The check marks follow the panes, not the clicks: each switch sets them itself.
+    connect(funShowCmd, &QAction::triggered, this, [this](bool checked) {
+        funShowCmd->setChecked(!checked);
+        funShowCmd_Click();
+    });
+    connect(funScriptTar, &QAction::triggered, this, [this](bool checked) {
+        funScriptTar->setChecked(!checked);
+        funScriptTar_Click();
+    });
+    connect(funFull, &QAction::triggered, this, [this]() { funFull_Click(); });
+    connect(funDefault, &QAction::triggered, this, [this]() { funDefault_Click(); });
+    connect(funSavePos, &QAction::triggered, this, [this]() { funSavePos_Click(); });
+}
+
+void frmMain::setCaption(const QString &caption)
+{
+    m_caption = caption;
+    QString shown = caption;
+    shown.replace(QLatin1String("[*]"), QLatin1String("[[*]]"));
+    setWindowTitle(shown);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Load
+
+void frmMain::LoadSequence(const std::function<void()> &work)
+{
+    Loaded = false;
+    const bool hadFocus = VEXA_RTBSyntax1->hasFocus() || VEXA_RTBSyntax1->box()->hasFocus();
+    {
+        WaitCursor hourglass;
+        VEXA_RTBSyntax1->hide();
+        SB1Panel1->hide();
+        processPendingEvents();
+        struct Restore {
+            frmMain *w;
+            ~Restore()
+            {
+                w->Loaded = true;
+            }
+        } restore{this};
+        work();
+    }
+    VEXA_RTBSyntax1->show();
+    SB1Panel1->show();
+    if (hadFocus)
+        VEXA_RTBSyntax1->setFocus();
+    processPendingEvents();
+}
+
+void frmMain::applyStoredPlacement()
+{
+    const QString top = settings::GetSetting(settingsApp(), settingsSection(), placementKey("FormPos_Top"));
+    if (top.isEmpty())
+        return;
+    double t = 0, l = 0, w = 0, h = 0;
+    const bool readable = placementNumber("FormPos_Top", t) && placementNumber("FormPos_Left", l)
+        && placementNumber("FormPos_Width", w) && placementNumber("FormPos_Height", h) && w > 0 && h > 0;
+    QRect outer;
+    if (readable)
+        outer = QRect(toPixels(int(l)), toPixels(int(t)), toPixels(int(w)), toPixels(int(h)));
+    bool onScreen = false;
+    if (readable) {
+        const auto screens = QGuiApplication::screens();
+        for (QScreen *s : screens)
+            if (s->geometry().intersects(outer))
+                onScreen = true;
+    }
+    if (!readable || !onScreen) {
+        // A placement that cannot be used: the default size, centred.
+        funDefault_Click();
+    } else {
+        const QSize frameExtra = frameGeometry().size() - size();
+        move(outer.topLeft());
+        resize(qMax(1, outer.width() - frameExtra.width()), qMax(1, outer.height() - frameExtra.height()));
+    }
+    const QString state = settings::GetSetting(settingsApp(), settingsSection(), placementKey("FormPos_State"));
+    if (!state.isEmpty()) {
+        int s = 0;
+        options::readWholeNumber(state, s);
+        if (s == 1)
+            setWindowState(Qt::WindowMinimized);
+        else if (s == 2)
+            setWindowState(Qt::WindowMaximized);
+        else
+            setWindowState(Qt::WindowNoState);
+    } else {
+        setWindowState(Qt::WindowNoState);
+        settings::SaveSetting(settingsApp(), settingsSection(), placementKey("FormPos_State"), QStringLiteral("0"));
+    }
+}
+
+void frmMain::Form_Load()
+{
+    Module1 &m = M();
+    m.MainForm = this;
+
+    // 1. The error list.
+    txtError->clear();
+    // 2. The help connection is opened by the command help box when the database is there.
+    // 3. Window placement.
+    applyStoredPlacement();
+    // 4.
+    FormReady = true;
+    // 5.
+    List4->hide();
+    // 6. Options, which also switch the side pane and lay the window out.
+    options::LoadOptions();
+    // 7. The editor's font.
+    {
+        QFont f = VEXA_RTBSyntax1->box()->font();
+        f.setFamily(m.FontName);
+        f.setBold(m.FontBold);
+        f.setItalic(m.FontItalic);
+        if (m.FontSize > 0)
+            f.setPointSize(m.FontSize);
+        f.setStrikeOut(m.FontStrikeThru);
+        f.setUnderline(m.FontUnderline);
+        VEXA_RTBSyntax1->box()->setFont(f);
+    }
+    // 8.
+    InitSyntaxEditor();
+    // 9. The toolbar timer.
+    Timer1->setInterval(10);
+    Timer1->start();
+    // 10-12. The file dialogs take their folder and filters when shown; the paragraph indent.
+    // 13. Side pane.
+    if (m.ShowTreeView == 1) {
+        TreeView1->show();
+        Picture1->show();
+        funShowCmd->setChecked(true);
+        TreeView2->hide();
+        funScriptTar->setChecked(false);
+    } else if (m.ShowTreeView == 0) {
+        TreeView1->hide();
+        Picture1->hide();
+        funShowCmd->setChecked(false);
+        TreeView2->show();
+        funScriptTar->setChecked(true);
+    } else if (m.ShowTreeView == -1) {
+        TreeView1->hide();
+        Picture1->hide();
+        TreeView2->hide();
+        funShowCmd->setChecked(false);
+        funScriptTar->setChecked(false);
+    }
+    // 14.
+    m.UndoRecording = true;
+    // 15. The change handler once: the modified mark and the backup timer.
+    VEXA_RTBSyntax1_Change();
+    // 16.
+    InitStatusBar();
+    // 17. The command line.
+    QString command = m.Command;
+    command.remove(QLatin1Char('"'));
+    if (command.isEmpty()) {
+        NewFile();
+    } else {
+        QString text;
+        if (!ReadScriptFile(command, &text)) {
+            UpdateError(QStringLiteral("Unknown error involving the script or map file."));
+            NewFile();
+        } else {
+            FilePath = command;
+            FileTitle = GetFileName(command);
+            MapName = DeriveMapName(FileTitle);
+            LoadSequence([&]() { VEXA_RTBSyntax1->setText(text); });
+            Modified = false;
+            HasFile = true;
+            setCaption(FileTitle + QStringLiteral(" - Torvale"));
+            ImportMapNames();
+        }
+    }
+    // 18. The reference tree.
+    LoadScriptRef();
+    // Undo and completion work from the start, also when no load sequence ran.
+    Loaded = true;
+    Form_Resize();
+}
+
+void frmMain::InitStatusBar()
+{
+    SB1Panel1->setFixedWidth(toPixels(1500));
+    SB1Panel1->setText(QStringLiteral("Line: "));
+    SB1Panel2->setFixedWidth(toPixels(2850));
+    SB1Panel2->setText(QString());
+    SB1Panel1->move(0, 0);
+    SB1Panel2->move(SB1Panel1->width(), 0);
+}
+
+void frmMain::InitSyntaxEditor()
+{
+    Module1 &m = M();
+    auto colour = [&](int i) { return quint32(m.SyntaxColor[i].trimmed().toLongLong()); };
+    VEXA_RTBSyntax *e = VEXA_RTBSyntax1;
+    e->setColorOf_ReservedWords(colour(3));
+    e->setColorOf_ProceduresORFunctions(colour(3));
+    e->setColorOf_Comments(colour(1));
+    e->setColorOf_Strings(colour(2));
+    e->setColorOf_LogicalOperators(colour(4));
+    e->setColorOf_Operators(colour(4));
+    e->setSyntax_CommentChar(QStringLiteral("//"));
+    e->setSyntax_StringChar(QStringLiteral("\""));
+    e->setSyntax_Delimiter(QStringLiteral(" "));
+    e->setSyntax_Operators(QString::fromLatin1(Keywords::AccumKeywords));
+    e->setSyntax_LogicalOperators(QString::fromLatin1(Keywords::WaitRandomKeywords));
+    e->setSyntax_ReservedWords(QString::fromLatin1(Keywords::EventKeywords));
+    e->setSyntax_ProceduresORFunctions(QString::fromLatin1(Keywords::CommandKeywords));
+    e->ReColorize();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Layout
+
+void frmMain::resizeEvent(QResizeEvent *e)
+{
+    QMainWindow::resizeEvent(e);
+    Form_Resize();
+}
+
+void frmMain::changeEvent(QEvent *e)
+{
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange)
+        Form_Resize();
+}
+
+void frmMain::Form_Resize()
+{
+    if (m_inResize || !centralWidget())
+        return;
+    m_inResize = true;
+    MainLayout::Input in;
+    in.SW = toTwips(centralWidget()->width());
+    in.SH = toTwips(centralWidget()->height());
+    in.W = toTwips(frameGeometry().width());
+    in.H = toTwips(frameGeometry().height());
+    in.minimized = isMinimized();
+    in.tree1Visible = !TreeView1->isHidden();
+    in.tree2Visible = !TreeView2->isHidden();
+    in.toolbarHeight = twipsRect(picToolBar).height();
+    in.statusHeight = kStatusHeight;
+    in.stripHeight = twipsRect(SB2).height();
+    in.editor = twipsRect(VEXA_RTBSyntax1);
+    in.tree1 = twipsRect(TreeView1);
+    in.picture1 = twipsRect(Picture1);
+    in.tree2 = twipsRect(TreeView2);
+    in.strip = twipsRect(SB2);
+    in.errorList = twipsRect(txtError);
+    const MainLayout::Output out = MainLayout::compute(in);
+    if (out.newW >= 0 || out.newH >= 0) {
+        const QSize frameExtra = frameGeometry().size() - size();
+        QSize s = size();
+        if (out.newW >= 0)
+            s.setWidth(toPixels(out.newW) - frameExtra.width());
+        if (out.newH >= 0)
+            s.setHeight(toPixels(out.newH) - frameExtra.height());
+        m_inResize = false;
+        resize(s); // lays out again
+        return;
+    }
+    if (out.changed) {
+        setTwipsRect(VEXA_RTBSyntax1, out.editor);
+        setTwipsRect(TreeView1, out.tree1);
+        setTwipsRect(Picture1, out.picture1);
+        setTwipsRect(TreeView2, out.tree2);
+        setTwipsRect(SB2, out.strip);
+        setTwipsRect(txtError, out.errorList);
+        // The status bar lies along the bottom of the window.
+        setTwipsRect(SB1, QRect(0, in.SH - kStatusHeight, in.SW, kStatusHeight));
+        SB1Panel1->setFixedHeight(SB1->height());
+        SB1Panel2->setFixedHeight(SB1->height());
+    }
+    m_inResize = false;
+}
+
+void frmMain::funShowCmd_Click()
+{
+    if (funShowCmd->isChecked()) {
+        funShowCmd->setChecked(false);
+        TreeView1->hide();
+        Picture1->hide();
+    } else {
+        funShowCmd->setChecked(true);
+        funScriptTar->setChecked(false);
+        TreeView1->show();
+        Picture1->show();
+        TreeView2->hide();
+    }
+    Form_Resize();
+}
+
+void frmMain::funScriptTar_Click()
+{
+    if (funScriptTar->isChecked()) {
+        funScriptTar->setChecked(false);
+        TreeView2->hide();
+    } else {
+        funScriptTar->setChecked(true);
+        funShowCmd->setChecked(false);
+        TreeView2->show();
+        TreeView1->hide();
+        Picture1->hide();
+    }
+    Form_Resize();
+}
+
+void frmMain::funFull_Click()
+{
+    setWindowState(Qt::WindowMaximized);
+}
+
+void frmMain::funDefault_Click()
+{
+    setWindowState(Qt::WindowNoState);
+    const QSize frameExtra = frameGeometry().size() - size();
+    resize(toPixels(13470) - frameExtra.width(), toPixels(11970) - frameExtra.height());
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect sg = screen ? screen->geometry() : QRect(0, 0, 800, 600);
+    const int H = frameGeometry().height();
+    const int W = frameGeometry().width();
+    move(sg.x() + (sg.height() - H) / 2 * 0 + (sg.width() - W) / 2, sg.y() + (sg.height() - H) / 2);
+}
+
+void frmMain::funSavePos_Click()
+{
+    const QRect g = frameGeometry();
+    auto single = [](int twips) { return QString::number(float(twips), 'g', 7); };
+    settings::SaveSetting(settingsApp(), settingsSection(), placementKey("FormPos_Top"), single(toTwips(g.y())));
+    settings::SaveSetting(settingsApp(), settingsSection(), placementKey("FormPos_Left"), single(toTwips(g.x())));
+    settings::SaveSetting(settingsApp(), settingsSection(), placementKey("FormPos_Width"), single(toTwips(g.width())));
+    settings::SaveSetting(settingsApp(), settingsSection(), placementKey("FormPos_Height"), single(toTwips(g.height())));
+    const int state = isMinimized() ? 1 : (isMaximized() ? 2 : 0);
+    settings::SaveSetting(settingsApp(), settingsSection(), placementKey("FormPos_State"), QString::number(state));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shut-down
+
+bool frmMain::Form_QueryUnload()
+{
+    if (Modified) {
+        const QString name = HasFile ? FileTitle : QStringLiteral("Untitled");
+        const int answer = MsgBox(QStringLiteral("Do you want to save changes to ") + name + QStringLiteral("?"),
+                                  mb::YesNoCancel | mb::Question, applicationTitle(), this);
+        if (answer == mb::Cancel)
+            return false;
+        if (answer == mb::Yes) {
+            if (HasFile)
+                SaveCurrent();
+            else
+                SaveAs();
+            if (Modified)
+                return false; // the save did not complete
+        }
+    }
+    // The reference connection is closed with the program.
+    return true;
+}
+
+void frmMain::closeEvent(QCloseEvent *e)
+{
+    if (m_closing) {
+        e->accept();
+        return;
+    }
+    if (!Form_QueryUnload()) {
+        e->ignore();
+        return;
+    }
+    m_closing = true;
+    e->accept();
+    if (EndProgram)
+        EndProgram();
+}
+
+void frmMain::funClose_Click()
+{
+    close();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Clipboard commands and undo, as the editor calls them.
+
+void frmMain::funCut_Click()
+{
+    QApplication::clipboard()->setText(VEXA_RTBSyntax1->SelText());
+    VEXA_RTBSyntax1->setSelText(QString());
+}
+
+void frmMain::funCopy_Click()
+{
+    QApplication::clipboard()->setText(VEXA_RTBSyntax1->SelText());
+}
+
+void frmMain::funPaste_Click()
+{
+    VEXA_RTBSyntax1->setSelText(QApplication::clipboard()->text());
+}

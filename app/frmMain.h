@@ -1,0 +1,177 @@
+#pragma once
+// The main window: toolbar strip, the syntax editor, the reference tree with its usage and
+// description panel, the map-import tree, the error strip and the status bar.
+
+#include "controls/syntax_editor/EditorHost.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QRect>
+#include <functional>
+
+class QAction;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QTimer;
+class QTreeWidget;
+class QTreeWidgetItem;
+class VEXA_RTBSyntax;
+
+// The window's layout rules, in twips, apart from any widget.
+struct MainLayout {
+    struct Input {
+        int SW = 0, SH = 0;          // inner width and height
+        int W = 0, H = 0;            // outer width and height
+        bool minimized = false;
+        bool tree1Visible = false;   // reference tree
+        bool tree2Visible = false;   // map-import tree
+        int toolbarHeight = 330, statusHeight = 270, stripHeight = 615;
+        QRect editor, tree1, picture1, tree2, strip, errorList;
+    };
+    struct Output {
+        bool changed = false;        // false: nothing to do (minimised)
+        int newW = -1, newH = -1;    // >= 0: the window must first take this outer size
+        QRect editor, tree1, picture1, tree2, strip, errorList;
+    };
+    static Output compute(const Input &in);
+};
+
+class frmMain : public QMainWindow, public EditorHost, public EditorEvents
+{
+    Q_OBJECT
+public:
+    explicit frmMain(QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    // ---- Public state ----
+    bool Loaded = false;              // clear while a whole text is put into the editor
+
+    // ---- Controls ----
+    QWidget *picToolBar = nullptr;
+    VEXA_RTBSyntax *VEXA_RTBSyntax1 = nullptr;
+    QTreeWidget *TreeView1 = nullptr;
+    QWidget *Picture1 = nullptr;
+    QLabel *Label3 = nullptr;         // usage line under the reference tree
+    QLabel *Label4 = nullptr;         // description under the reference tree
+    QTreeWidget *TreeView2 = nullptr;
+    QWidget *SB2 = nullptr;           // error strip
+    QListWidget *txtError = nullptr;  // the error list
+    QWidget *SB1 = nullptr;           // status bar
+    QLabel *SB1Panel1 = nullptr;
+    QLabel *SB1Panel2 = nullptr;
+    QListWidget *List4 = nullptr;     // completion list
+    QLabel *Picture2 = nullptr;       // command help box
+    QListWidget *List1 = nullptr;     // hidden lists of the map import
+    QListWidget *List2 = nullptr;
+    SimpleSortedList List3Items;      // hidden sorted list of the editor
+    QTimer *Timer1 = nullptr;
+    QTimer *timerAutoSave = nullptr;
+
+    // Menu items.
+    QAction *funNew = nullptr;
+    QAction *funOpen = nullptr;
+    QAction *funSave = nullptr;
+    QAction *funSaveAs = nullptr;
+    QAction *funSavePreset = nullptr;
+    QAction *funClose = nullptr;
+    QAction *funUndo = nullptr;
+    QAction *funRedo = nullptr;
+    QAction *funCut = nullptr;
+    QAction *funCopy = nullptr;
+    QAction *funPaste = nullptr;
+    QAction *funShowCmd = nullptr;
+    QAction *funScriptTar = nullptr;
+    QAction *funFull = nullptr;
+    QAction *funDefault = nullptr;
+    QAction *funSavePos = nullptr;
+    QMenu *mnuFile = nullptr;
+    QMenu *mnuEdit = nullptr;
+    QMenu *mnuView = nullptr;
+
+    // ---- Caption (kept here: the window title treats some texts specially) ----
+    QString Caption() const { return m_caption; }
+    void setCaption(const QString &caption);
+
+    // ---- Load, layout and shut-down ----
+    void Form_Load();
+    void InitStatusBar();
+    void InitSyntaxEditor();
+    void Form_Resize();
+    void funShowCmd_Click();
+    void funScriptTar_Click();
+    void funFull_Click();
+    void funDefault_Click();
+    void funSavePos_Click();
+    void funClose_Click();
+    // Asks whether to save a modified document; false when closing is cancelled.
+    bool Form_QueryUnload();
+    // Puts a whole text into the editor (or runs other work) inside the load frame.
+    void LoadSequence(const std::function<void()> &work);
+    // Ends the program at once (tests replace it).
+    std::function<void()> EndProgram;
+
+    // Conversions between twips and this window's pixels.
+    int toPixels(int twips) const;
+    int toTwips(int pixels) const;
+
+    // ---- Documents ----
+    QString FilePath;
+    QString FileTitle;
+    QString MapName;
+    bool HasFile = false;
+    bool Modified = false;
+    void NewFile();
+    bool SaveCurrent();
+    bool SaveAs();
+    void UpdateError(const QString &message);
+    // (further document members)
+
+    // ---- Editor events ----
+    void VEXA_RTBSyntax1_Change();
+    void VEXA_RTBSyntax1_Click();
+    void VEXA_RTBSyntax1_KeyDown(int &KeyCode, int &Shift);
+    void VEXA_RTBSyntax1_KeyPress(int &KeyAscii);
+    void VEXA_RTBSyntax1_SelChange();
+    // (further editor-event members)
+
+    // ---- Auto-completion and reference ----
+    void subAutoComplete();
+    void LoadScriptRef();
+    // (further completion and reference members)
+
+    // ---- Map import ----
+    void ImportMapNames();
+
+    // ---- EditorHost ----
+    void Undo() override;
+    void funCut_Click() override;
+    void funCopy_Click() override;
+    void funPaste_Click() override;
+    SortedTextList &List3() override { return List3Items; }
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void changeEvent(QEvent *e) override;
+
+private:
+    // EditorEvents
+    void Change() override { VEXA_RTBSyntax1_Change(); }
+    void Click() override { VEXA_RTBSyntax1_Click(); }
+    void KeyDown(int &KeyCode, int &Shift) override { VEXA_RTBSyntax1_KeyDown(KeyCode, Shift); }
+    void KeyPress(int &KeyAscii) override { VEXA_RTBSyntax1_KeyPress(KeyAscii); }
+    void SelChange() override { VEXA_RTBSyntax1_SelChange(); }
+
+    void buildControls();
+    void buildMenus();
+    void applyStoredPlacement();
+    QRect twipsRect(const QWidget *w) const;
+    void setTwipsRect(QWidget *w, const QRect &r);
+
+    QString m_caption;
+    QHash<const QWidget *, QRect> m_place; // exact places in twips
+    bool FormReady = false;
+    bool m_inResize = false;
+    bool m_closing = false;
+};

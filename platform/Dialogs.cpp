@@ -1,0 +1,132 @@
+#include "platform/Dialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+
+class RealDialogs : public DialogService
+{
+public:
+    int message(QWidget *owner, const Message &m) override
+    {
+        QMessageBox box(owner);
+        box.setWindowTitle(m.title);
+        box.setText(m.prompt);
+        switch (m.buttons & 0xF0) {
+        case mb::Critical: box.setIcon(QMessageBox::Critical); break;
+        case mb::Question: box.setIcon(QMessageBox::Question); break;
+        case mb::Exclamation: box.setIcon(QMessageBox::Warning); break;
+        case mb::Information: box.setIcon(QMessageBox::Information); break;
+        default: break;
+        }
+        struct B { QMessageBox::StandardButton b; int answer; };
+        QList<B> buttons;
+        switch (m.buttons & 0x0F) {
+        case mb::OKCancel: buttons = {{QMessageBox::Ok, mb::OK}, {QMessageBox::Cancel, mb::Cancel}}; break;
+        case mb::AbortRetryIgnore:
+            buttons = {{QMessageBox::Abort, mb::Abort}, {QMessageBox::Retry, mb::Retry}, {QMessageBox::Ignore, mb::Ignore}};
+            break;
+        case mb::YesNoCancel:
+            buttons = {{QMessageBox::Yes, mb::Yes}, {QMessageBox::No, mb::No}, {QMessageBox::Cancel, mb::Cancel}};
+            break;
+        case mb::YesNo: buttons = {{QMessageBox::Yes, mb::Yes}, {QMessageBox::No, mb::No}}; break;
+        case mb::RetryCancel: buttons = {{QMessageBox::Retry, mb::Retry}, {QMessageBox::Cancel, mb::Cancel}}; break;
+        default: buttons = {{QMessageBox::Ok, mb::OK}}; break;
+        }
+        QMessageBox::StandardButtons all;
+        for (const B &b : buttons)
+            all |= b.b;
+        box.setStandardButtons(all);
+        box.setDefaultButton(buttons.first().b);
+        const int r = box.exec();
+        for (const B &b : buttons)
+            if (b.b == r)
+                return b.answer;
+        // Closed without a button: the box's cancelling answer.
+        for (const B &b : buttons)
+            if (b.answer == mb::Cancel)
+                return mb::Cancel;
+        return (m.buttons & 0x0F) == mb::YesNo ? mb::No : buttons.last().answer;
+    }
+
+    QString file(QWidget *owner, const FileRequest &r) override
+    {
+        const QString filter = r.filters.join(QStringLiteral(";;"));
+        switch (r.kind) {
+        case FileRequest::Open:
+            return QFileDialog::getOpenFileName(owner, r.title, r.folder, filter);
+        case FileRequest::Save:
+            // Replacing an existing file is asked by the caller, in its own words.
+            return QFileDialog::getSaveFileName(owner, r.title, r.folder, filter, nullptr,
+                                                QFileDialog::DontConfirmOverwrite);
+        case FileRequest::Folder:
+            return QFileDialog::getExistingDirectory(owner, r.title, r.folder, QFileDialog::ShowDirsOnly);
+        }
+        return QString();
+    }
+};
+
+DialogService *&current()
+{
+    static DialogService *service = nullptr;
+    return service;
+}
+
+} // namespace
+
+DialogService &DialogService::instance()
+{
+    static RealDialogs real;
+    return current() ? *current() : real;
+}
+
+void DialogService::install(DialogService *service)
+{
+    current() = service;
+}
+
+QString applicationTitle()
+{
+    return QStringLiteral("Torvale");
+}
+
+int MsgBox(const QString &prompt, int buttons, const QString &title, QWidget *owner)
+{
+    DialogService::Message m;
+    m.prompt = prompt;
+    m.buttons = buttons;
+    m.title = title.isEmpty() ? applicationTitle() : title;
+    return DialogService::instance().message(owner, m);
+}
+
+ScriptedDialogs::ScriptedDialogs()
+    : m_previous(current())
+{
+    install(this);
+}
+
+ScriptedDialogs::~ScriptedDialogs()
+{
+    install(m_previous);
+}
+
+int ScriptedDialogs::message(QWidget *, const Message &m)
+{
+    messages.append(m);
+    if (m_answers.isEmpty()) {
+        ++unanswered;
+        return (m.buttons & 0x0F) == mb::OKOnly ? mb::OK : mb::Cancel;
+    }
+    return m_answers.dequeue();
+}
+
+QString ScriptedDialogs::file(QWidget *, const FileRequest &r)
+{
+    requests.append(r);
+    if (m_files.isEmpty()) {
+        ++unanswered;
+        return QString();
+    }
+    return m_files.dequeue();
+}

@@ -1,0 +1,74 @@
+#pragma once
+// Message boxes and the common file dialogs, through one service so that tests can answer them
+// from a script instead of blocking on a real dialog.
+
+#include <QList>
+#include <QQueue>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// Message box buttons, icons and answers (the Windows values).
+namespace mb {
+enum : int {
+    OKOnly = 0, OKCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4, RetryCancel = 5,
+    Critical = 16, Question = 32, Exclamation = 48, Information = 64
+};
+enum Answer : int { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+} // namespace mb
+
+class DialogService
+{
+public:
+    struct Message {
+        QString prompt;
+        int buttons = mb::OKOnly;
+        QString title;
+    };
+    struct FileRequest {
+        enum Kind { Open, Save, Folder } kind = Open;
+        QString title;
+        QString folder;        // initial folder
+        QStringList filters;   // "Script files (*.script)", ... the first one chosen
+    };
+
+    virtual ~DialogService() = default;
+    virtual int message(QWidget *owner, const Message &m) = 0;
+    // The chosen path, or an empty text when the dialog was cancelled.
+    virtual QString file(QWidget *owner, const FileRequest &r) = 0;
+
+    static DialogService &instance();
+    // Makes the given service the one in use (nullptr: the real dialogs again).
+    static void install(DialogService *service);
+};
+
+// The application title that message boxes carry when they have none of their own.
+QString applicationTitle();
+
+// A message box through the service; an empty title gives the application title.
+int MsgBox(const QString &prompt, int buttons = mb::OKOnly, const QString &title = QString(),
+           QWidget *owner = nullptr);
+
+// Answers dialogs from a script, for tests; installs itself while it lives.
+class ScriptedDialogs : public DialogService
+{
+public:
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
+
+    void answer(int button) { m_answers.enqueue(button); }
+    void chooseFile(const QString &path) { m_files.enqueue(path); } // empty: cancel
+
+    int message(QWidget *owner, const Message &m) override;
+    QString file(QWidget *owner, const FileRequest &r) override;
+
+    QList<Message> messages;      // every box shown, in order
+    QList<FileRequest> requests;  // every file dialog shown
+    int unanswered = 0;           // boxes or dialogs shown with no answer queued (answered Cancel)
+
+private:
+    QQueue<int> m_answers;
+    QQueue<QString> m_files;
+    DialogService *m_previous;
+};

@@ -1,0 +1,734 @@
+#include "platform/RichTextBox.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+
+namespace {
+
+// Line ends of every kind made `sep`.
+QString unifyLineEnds(const QString &text, const QString &sep)
+{
+    QString out;
+    out.reserve(text.size() + 16);
+    const int n = text.size();
+    for (int i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r')) {
+            out += sep;
+            if (i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+        } else if (c == QLatin1Char('\n') || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
+            out += sep;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// Text for the document: one '\n' per line break (the cursor makes each a block separator).
+QString toDocText(const QString &text)
+{
+    return unifyLineEnds(text, QStringLiteral("\n"));
+}
+
+// Length of a document text in CR LF positions.
+int modelLength(const QString &docText)
+{
+    return int(docText.size() + docText.count(QLatin1Char('\n')));
+}
+
+QString fromDocText(QString raw)
+{
+    raw.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
+    return raw;
+}
+
+bool isNavigationKey(int keyCode)
+{
+    return keyCode == vk::Prior || keyCode == vk::Next || keyCode == vk::End || keyCode == vk::Home
+        || keyCode == vk::Left || keyCode == vk::Up || keyCode == vk::Right || keyCode == vk::Down;
+}
+
+int qtKeyForKeyCode(int keyCode)
+{
+    switch (keyCode) {
+    case vk::Prior: return Qt::Key_PageUp;
+    case vk::Next: return Qt::Key_PageDown;
+    case vk::End: return Qt::Key_End;
+    case vk::Home: return Qt::Key_Home;
+    case vk::Left: return Qt::Key_Left;
+    case vk::Up: return Qt::Key_Up;
+    case vk::Right: return Qt::Key_Right;
+    case vk::Down: return Qt::Key_Down;
+    default: return 0;
+    }
+}
+
+Qt::KeyboardModifiers modifiersFromShift(int shift)
+{
+    Qt::KeyboardModifiers mods;
+    if (shift & shiftbits::Shift)
+        mods |= Qt::ShiftModifier;
+    if (shift & shiftbits::Ctrl)
+        mods |= Qt::ControlModifier;
+    if (shift & shiftbits::Alt)
+        mods |= Qt::AltModifier;
+    return mods;
+}
+
+// The character a key types when a listener has turned the key into another one.
+QString textForKeyCode(int keyCode, int shift)
+{
+    if (keyCode >= 'A' && keyCode <= 'Z')
+        return QString(QChar((shift & shiftbits::Shift) ? keyCode : keyCode + 32));
+    if ((keyCode >= '0' && keyCode <= '9') || keyCode == vk::Space)
+        return QString(QChar(keyCode));
+    return QString();
+}
+
+int mouseButtons(Qt::MouseButtons b)
+{
+    int r = 0;
+    if (b & Qt::LeftButton)
+        r |= 1;
+    if (b & Qt::RightButton)
+        r |= 2;
+    if (b & Qt::MiddleButton)
+        r |= 4;
+    return r;
+}
+
+} // namespace
+
+RichTextBox::RichTextBox(QWidget *parent)
+    : QPlainTextEdit(parent)
+{
+    setUndoRedoEnabled(false);
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setTabChangesFocus(false);
+    QFont f(QStringLiteral("Courier New"));
+    f.setStyleHint(QFont::TypeWriter);
+    f.setPointSizeF(9.75);
+    setFont(f);
+    // The Windows box's default tab stops: every half inch.
+    setTabStopDistance(logicalDpiX() / 2.0);
+
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &RichTextBox::onCursorMoved);
+    connect(this, &QPlainTextEdit::selectionChanged, this, &RichTextBox::onCursorMoved);
+    connect(document(), &QTextDocument::contentsChange, this, &RichTextBox::onContentsChange);
+    connect(this, &QPlainTextEdit::textChanged, this, &RichTextBox::onTextChanged);
+}
+
+RichTextBox::~RichTextBox()
+{
+    m_listener = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Positions
+
+int RichTextBox::textLength() const
+{
+    const QTextDocument *doc = document();
+    return doc->characterCount() - 1 + doc->blockCount() - 1;
+}
+
+int RichTextBox::toModelPos(int docPos) const
+{
+    const QTextDocument *doc = document();
+    docPos = qBound(0, docPos, doc->characterCount() - 1);
+    return docPos + doc->findBlock(docPos).blockNumber();
+}
+
+int RichTextBox::toDocPos(int pos) const
+{
+    const QTextDocument *doc = document();
+    pos = qBound(0, pos, textLength());
+    // The block whose first CR LF position is the last one not after pos.
+    int lo = 0;
+    int hi = doc->blockCount() - 1;
+    while (lo < hi) {
+        const int mid = (lo + hi + 1) / 2;
+        if (doc->findBlockByNumber(mid).position() + mid <= pos)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    const QTextBlock b = doc->findBlockByNumber(lo);
+    int offset = pos - (b.position() + lo);
+    const int textLen = b.length() - 1;
+    if (offset > textLen)
+        offset = textLen; // between CR and LF: before the CR
+    return b.position() + offset;
+}
+
+int RichTextBox::lineCount() const
+{
+    return document()->blockCount();
+}
+
+int RichTextBox::lineFromChar(int pos) const
+{
+    return document()->findBlock(toDocPos(pos)).blockNumber();
+}
+
+int RichTextBox::lineStart(int line) const
+{
+    const QTextBlock b = document()->findBlockByNumber(line);
+    if (line < 0 || !b.isValid())
+        return -1;
+    return b.position() + line;
+}
+
+int RichTextBox::lineLength(int line) const
+{
+    const QTextBlock b = document()->findBlockByNumber(line);
+    if (line < 0 || !b.isValid())
+        return -1;
+    return b.length() - 1;
+}
+
+QString RichTextBox::lineText(int line) const
+{
+    const QTextBlock b = document()->findBlockByNumber(line);
+    if (line < 0 || !b.isValid())
+        return QString();
+    return b.text();
+}
+
+QString RichTextBox::normalizeLineEnds(const QString &text)
+{
+    return unifyLineEnds(text, QStringLiteral("\r\n"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text and selection
+
+QString RichTextBox::text() const
+{
+    return fromDocText(document()->toRawText());
+}
+
+void RichTextBox::setText(const QString &newText)
+{
+    const int oldLength = textLength();
+    const QString docText = toDocText(newText);
+    {
+        QuietScope quiet(this);
+        QPlainTextEdit::setPlainText(docText);
+        QTextCursor c(document());
+        setTextCursor(c);
+    }
+    m_lastChange = {0, oldLength, modelLength(docText)};
+    reportSelection();
+    reportChange();
+}
+
+int RichTextBox::selStart() const
+{
+    return toModelPos(textCursor().selectionStart());
+}
+
+int RichTextBox::selLength() const
+{
+    const QTextCursor c = textCursor();
+    return toModelPos(c.selectionEnd()) - toModelPos(c.selectionStart());
+}
+
+QString RichTextBox::selText() const
+{
+    return fromDocText(textCursor().selectedText());
+}
+
+void RichTextBox::setDocSelection(int docAnchor, int docPosition)
+{
+    {
+        QuietScope quiet(this);
+        QTextCursor c(document());
+        c.setPosition(docAnchor);
+        c.setPosition(docPosition, QTextCursor::KeepAnchor);
+        setTextCursor(c);
+    }
+    reportSelection();
+}
+
+void RichTextBox::setSelStart(int pos)
+{
+    const int d = toDocPos(pos);
+    setDocSelection(d, d);
+}
+
+void RichTextBox::setSelLength(int length)
+{
+    const int start = selStart();
+    const int end = qBound(start, start + qMax(0, length), textLength());
+    setDocSelection(toDocPos(start), toDocPos(end));
+}
+
+RichTextBox::Selection RichTextBox::selection() const
+{
+    const QTextCursor c = textCursor();
+    return {toModelPos(c.anchor()), toModelPos(c.position())};
+}
+
+void RichTextBox::setSelection(const Selection &sel)
+{
+    setDocSelection(toDocPos(sel.anchor), toDocPos(sel.position));
+}
+
+void RichTextBox::setSelText(const QString &newText)
+{
+    QTextCursor c = textCursor();
+    const QString docText = toDocText(newText);
+    if (docText.isEmpty() && !c.hasSelection())
+        return;
+    const int start = toModelPos(c.selectionStart());
+    const int removed = toModelPos(c.selectionEnd()) - start;
+    {
+        QuietScope quiet(this);
+        c.insertText(docText);
+        setTextCursor(c);
+    }
+    m_lastChange = {start, removed, modelLength(docText)};
+    reportSelection();
+    reportChange();
+}
+
+void RichTextBox::replaceDocRange(int docFrom, int docTo, const QString &newText)
+{
+    {
+        QuietScope quiet(this);
+        QTextCursor c(document());
+        c.setPosition(docFrom);
+        c.setPosition(docTo, QTextCursor::KeepAnchor);
+        setTextCursor(c);
+    }
+    setSelText(newText);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reports
+
+void RichTextBox::reportSelection()
+{
+    const QTextCursor c = textCursor();
+    const int s = toModelPos(c.selectionStart());
+    const int e = toModelPos(c.selectionEnd());
+    if (s == m_reportedStart && e == m_reportedEnd)
+        return;
+    m_reportedStart = s;
+    m_reportedEnd = e;
+    if (m_listener)
+        m_listener->rtbSelChange();
+}
+
+void RichTextBox::reportChange()
+{
+    if (m_listener)
+        m_listener->rtbChange();
+}
+
+void RichTextBox::onCursorMoved()
+{
+    if (m_quietDepth == 0)
+        reportSelection();
+}
+
+void RichTextBox::onContentsChange(int from, int removed, int added)
+{
+    if (m_quietDepth > 0)
+        return;
+    // A change that did not come through the pipeline (a drag moved inside the box, say):
+    // reported once the widget has finished it.
+    if (!m_externalPending) {
+        m_externalPending = true;
+        m_externalStart = from;
+    }
+    m_lastChange = {toModelPos(from), removed, toModelPos(from + added) - toModelPos(from)};
+}
+
+void RichTextBox::onTextChanged()
+{
+    if (m_quietDepth > 0 || !m_externalPending)
+        return;
+    m_externalPending = false;
+    reportSelection();
+    reportChange();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Guards
+
+RichTextBox::RedrawOff::RedrawOff(RichTextBox *box)
+    : m_box(box)
+{
+    if (m_box->m_redrawOffDepth++ == 0)
+        m_box->viewport()->setUpdatesEnabled(false);
+}
+
+RichTextBox::RedrawOff::~RedrawOff()
+{
+    if (--m_box->m_redrawOffDepth == 0) {
+        m_box->viewport()->setUpdatesEnabled(true);
+        m_box->viewport()->update();
+    }
+}
+
+RichTextBox::QuietScope::QuietScope(RichTextBox *box)
+    : m_box(box)
+{
+    ++m_box->m_quietDepth;
+}
+
+RichTextBox::QuietScope::~QuietScope()
+{
+    --m_box->m_quietDepth;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keys
+
+int RichTextBox::shiftFromQt(Qt::KeyboardModifiers mods)
+{
+    int s = 0;
+    if (mods & Qt::ShiftModifier)
+        s |= shiftbits::Shift;
+    if (mods & Qt::ControlModifier)
+        s |= shiftbits::Ctrl;
+    if (mods & Qt::AltModifier)
+        s |= shiftbits::Alt;
+    return s;
+}
+
+int RichTextBox::keyCodeFromQt(const QKeyEvent *e)
+{
+    const int k = e->key();
+    if (k >= Qt::Key_A && k <= Qt::Key_Z)
+        return 'A' + (k - Qt::Key_A);
+    if (k >= Qt::Key_0 && k <= Qt::Key_9)
+        return (e->modifiers() & Qt::KeypadModifier) ? 96 + (k - Qt::Key_0) : '0' + (k - Qt::Key_0);
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F24)
+        return vk::F1 + (k - Qt::Key_F1);
+    switch (k) {
+    case Qt::Key_Backspace: return vk::Back;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return vk::Tab;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return vk::Return;
+    case Qt::Key_Shift: return vk::Shift;
+    case Qt::Key_Control: return vk::Control;
+    case Qt::Key_Alt: return vk::Menu;
+    case Qt::Key_Escape: return vk::Escape;
+    case Qt::Key_Space: return vk::Space;
+    case Qt::Key_PageUp: return vk::Prior;
+    case Qt::Key_PageDown: return vk::Next;
+    case Qt::Key_End: return vk::End;
+    case Qt::Key_Home: return vk::Home;
+    case Qt::Key_Left: return vk::Left;
+    case Qt::Key_Up: return vk::Up;
+    case Qt::Key_Right: return vk::Right;
+    case Qt::Key_Down: return vk::Down;
+    case Qt::Key_Insert: return vk::Insert;
+    case Qt::Key_Delete: return vk::Delete;
+    // The keys of the punctuation characters, shifted or not (US layout codes).
+    case Qt::Key_Semicolon: case Qt::Key_Colon: return 186;
+    case Qt::Key_Equal: case Qt::Key_Plus: return 187;
+    case Qt::Key_Comma: case Qt::Key_Less: return 188;
+    case Qt::Key_Minus: case Qt::Key_Underscore: return 189;
+    case Qt::Key_Period: case Qt::Key_Greater: return 190;
+    case Qt::Key_Slash: case Qt::Key_Question: return 191;
+    case Qt::Key_QuoteLeft: case Qt::Key_AsciiTilde: return 192;
+    case Qt::Key_BracketLeft: case Qt::Key_BraceLeft: return 219;
+    case Qt::Key_Backslash: case Qt::Key_Bar: return 220;
+    case Qt::Key_BracketRight: case Qt::Key_BraceRight: return 221;
+    case Qt::Key_Apostrophe: case Qt::Key_QuoteDbl: return 222;
+    case Qt::Key_Exclam: return '1';
+    case Qt::Key_At: return '2';
+    case Qt::Key_NumberSign: return '3';
+    case Qt::Key_Dollar: return '4';
+    case Qt::Key_Percent: return '5';
+    case Qt::Key_AsciiCircum: return '6';
+    case Qt::Key_Ampersand: return '7';
+    case Qt::Key_Asterisk: return '8';
+    case Qt::Key_ParenLeft: return '9';
+    case Qt::Key_ParenRight: return '0';
+    default: return 0;
+    }
+}
+
+bool RichTextBox::event(QEvent *e)
+{
+    if (e->type() == QEvent::ShortcutOverride) {
+        // Claim only the strokes the box handles itself, so that menu shortcuts (Ctrl+Y, Ctrl+F ...)
+        // still reach the menu while the box has the focus.
+        auto *k = static_cast<QKeyEvent *>(e);
+        const Qt::KeyboardModifiers mods = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        const int code = keyCodeFromQt(k);
+        bool mine = false;
+        if (mods == Qt::ControlModifier && !(k->modifiers() & Qt::ShiftModifier))
+            mine = code == 'Z' || code == 'C' || code == 'V' || code == 'X' || isNavigationKey(code)
+                || code == vk::Back || code == vk::Delete || code == vk::Insert;
+        else if (mods == Qt::ControlModifier)
+            mine = isNavigationKey(code);
+        else if (mods == Qt::NoModifier)
+            mine = !k->text().isEmpty() || code != 0;
+        if (mine)
+            k->accept();
+        else
+            k->ignore();
+        return true;
+    }
+    if (e->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(e);
+        if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
+            keyPressEvent(k);
+            return true;
+        }
+    }
+    return QPlainTextEdit::event(e);
+}
+
+void RichTextBox::keyPressEvent(QKeyEvent *e)
+{
+    e->accept();
+    int keyCode = keyCodeFromQt(e);
+    int shift = shiftFromQt(e->modifiers());
+    if (e->key() == Qt::Key_Backtab)
+        shift |= shiftbits::Shift;
+    const int original = keyCode;
+    if (keyCode != 0 && m_listener)
+        m_listener->rtbKeyDown(keyCode, shift);
+    if (original != 0 && keyCode == 0)
+        return; // cancelled by the listener
+    defaultKeyDown(keyCode, shift, e, keyCode != original);
+}
+
+void RichTextBox::keyReleaseEvent(QKeyEvent *e)
+{
+    e->accept();
+    int keyCode = keyCodeFromQt(e);
+    int shift = shiftFromQt(e->modifiers());
+    if (keyCode != 0 && m_listener)
+        m_listener->rtbKeyUp(keyCode, shift);
+}
+
+void RichTextBox::defaultKeyDown(int keyCode, int shift, QKeyEvent *original, bool changed)
+{
+    const bool ctrl = shift & shiftbits::Ctrl;
+    const bool alt = shift & shiftbits::Alt;
+
+    // The characters the key types.
+    QString chars = changed ? textForKeyCode(keyCode, shift) : original->text();
+    if (alt && !ctrl)
+        chars.clear();
+    if (keyCode >= 'A' && keyCode <= 'Z' && ctrl && !alt)
+        chars = QString(QChar(keyCode - 64)); // Ctrl+letter: a control character
+    switch (keyCode) {
+    case vk::Return: chars = QString(QChar(13)); break;
+    case vk::Back: chars = QString(QChar(ctrl ? 127 : 8)); break;
+    case vk::Tab: chars = QString(QChar(9)); break;
+    case vk::Escape: chars = QString(QChar(27)); break;
+    case vk::Delete:
+    case vk::Insert: chars.clear(); break;
+    default:
+        if (isNavigationKey(keyCode))
+            chars.clear();
+        break;
+    }
+    // Keypad and other keys may deliver control characters we do not type.
+    if (chars.size() == 1 && chars.at(0).unicode() == 127 && keyCode != vk::Back)
+        chars.clear();
+
+    if (!chars.isEmpty()) {
+        const QList<uint> codes = chars.toUcs4();
+        for (uint code : codes) {
+            int keyAscii = int(code);
+            if (m_listener)
+                m_listener->rtbKeyPress(keyAscii);
+            if (keyAscii != 0)
+                typeCharacter(keyAscii, shift);
+        }
+        return;
+    }
+
+    // Keys that type nothing: the box's own work.
+    if (keyCode == vk::Delete) {
+        if (shift == shiftbits::Shift) { // cut
+            if (textCursor().hasSelection() && !isReadOnly()) {
+                QApplication::clipboard()->setText(selText());
+                setSelText(QString());
+            }
+        } else {
+            deleteForward(ctrl);
+        }
+        ensureCursorVisible();
+        return;
+    }
+    if (keyCode == vk::Insert) {
+        if (shift == shiftbits::Shift && !isReadOnly())
+            setSelText(QApplication::clipboard()->text());
+        else if (shift == shiftbits::Ctrl && textCursor().hasSelection())
+            QApplication::clipboard()->setText(selText());
+        ensureCursorVisible();
+        return;
+    }
+    if (isNavigationKey(keyCode)) {
+        QKeyEvent nav(QEvent::KeyPress, qtKeyForKeyCode(keyCode), modifiersFromShift(shift));
+        QPlainTextEdit::keyPressEvent(&nav);
+    }
+}
+
+void RichTextBox::typeCharacter(int keyAscii, int shift)
+{
+    Q_UNUSED(shift)
+    if (keyAscii == 1) { // Ctrl+A
+        QTextCursor c(document());
+        c.movePosition(QTextCursor::End);
+        setDocSelection(0, c.position());
+        return;
+    }
+    if (isReadOnly())
+        return;
+    switch (keyAscii) {
+    case 8: deleteBackward(false); break;
+    case 127: deleteBackward(true); break;
+    case 10:
+    case 13: setSelText(QStringLiteral("\r\n")); break;
+    case 9: setSelText(QStringLiteral("\t")); break;
+    default:
+        if (keyAscii < 32)
+            return; // other control characters type nothing
+        setSelText(QString::fromUcs4(reinterpret_cast<const char32_t *>(&keyAscii), 1));
+        break;
+    }
+    ensureCursorVisible();
+}
+
+void RichTextBox::deleteBackward(bool word)
+{
+    if (isReadOnly())
+        return;
+    QTextCursor c = textCursor();
+    if (c.hasSelection()) {
+        setSelText(QString());
+        return;
+    }
+    const int to = c.position();
+    if (to == 0)
+        return;
+    c.movePosition(word ? QTextCursor::PreviousWord : QTextCursor::PreviousCharacter, QTextCursor::MoveAnchor);
+    replaceDocRange(c.position(), to, QString());
+}
+
+void RichTextBox::deleteForward(bool word)
+{
+    if (isReadOnly())
+        return;
+    QTextCursor c = textCursor();
+    if (c.hasSelection()) {
+        setSelText(QString());
+        return;
+    }
+    const int from = c.position();
+    c.movePosition(word ? QTextCursor::NextWord : QTextCursor::NextCharacter, QTextCursor::MoveAnchor);
+    if (c.position() == from)
+        return;
+    const int to = c.position();
+    // Keep the caret where it is: the Windows box does not move it for Delete.
+    replaceDocRange(from, to, QString());
+}
+
+void RichTextBox::inputMethodEvent(QInputMethodEvent *e)
+{
+    const QString commit = e->commitString();
+    if (commit.isEmpty()) {
+        QPlainTextEdit::inputMethodEvent(e);
+        return;
+    }
+    QInputMethodEvent preeditOnly(e->preeditString(), e->attributes());
+    QPlainTextEdit::inputMethodEvent(&preeditOnly);
+    const QList<uint> codes = commit.toUcs4();
+    for (uint code : codes) {
+        int keyAscii = int(code);
+        if (m_listener)
+            m_listener->rtbKeyPress(keyAscii);
+        if (keyAscii != 0)
+            typeCharacter(keyAscii, 0);
+    }
+    e->accept();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mouse
+
+float RichTextBox::twips(qreal px)
+{
+    return float(px * 15.0);
+}
+
+void RichTextBox::mousePressEvent(QMouseEvent *e)
+{
+    QPlainTextEdit::mousePressEvent(e);
+    m_pressInside = true;
+    if (m_listener)
+        m_listener->rtbMouseDown(mouseButtons(e->button()), shiftFromQt(e->modifiers()),
+                                 twips(e->position().x()), twips(e->position().y()));
+}
+
+void RichTextBox::mouseMoveEvent(QMouseEvent *e)
+{
+    QPlainTextEdit::mouseMoveEvent(e);
+    if (m_listener)
+        m_listener->rtbMouseMove(mouseButtons(e->buttons()), shiftFromQt(e->modifiers()),
+                                 twips(e->position().x()), twips(e->position().y()));
+}
+
+void RichTextBox::mouseReleaseEvent(QMouseEvent *e)
+{
+    QPlainTextEdit::mouseReleaseEvent(e);
+    const bool click = m_pressInside && viewport()->rect().contains(e->position().toPoint());
+    m_pressInside = false;
+    if (m_listener)
+        m_listener->rtbMouseUp(mouseButtons(e->button()), shiftFromQt(e->modifiers()),
+                               twips(e->position().x()), twips(e->position().y()));
+    if (click && m_listener)
+        m_listener->rtbClick();
+}
+
+void RichTextBox::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    QPlainTextEdit::mouseDoubleClickEvent(e);
+    m_pressInside = true;
+    if (m_listener)
+        m_listener->rtbDblClick();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drag and drop: the dropped text goes in like typed text.
+
+bool RichTextBox::canInsertFromMimeData(const QMimeData *source) const
+{
+    return source && source->hasText() && !isReadOnly();
+}
+
+void RichTextBox::insertFromMimeData(const QMimeData *source)
+{
+    if (source && source->hasText() && !isReadOnly())
+        setSelText(source->text());
+}
+
+QMimeData *RichTextBox::createMimeDataFromSelection() const
+{
+    auto *data = new QMimeData;
+    data->setText(selText());
+    return data;
+}

@@ -1,0 +1,188 @@
+#pragma once
+// A rich-text edit box in the manner of the Windows RichTextBox, over a QTextDocument shown in a
+// QPlainTextEdit.
+//
+// Positions are those of the Windows box: a line break is the two characters CR LF and counts as two
+// positions, both in SelStart/SelLength and in Text. Inside the document a line break is a block
+// separator (one position), so "model" position = document position + block number. No caret or
+// selection end rests between a CR and its LF: such a position snaps to just before the CR.
+// Positions and lengths given to the box are clamped to the text, never an error.
+//
+// Every edit, typed or made by code, runs through one pipeline: the box makes the change, then
+// reports the caret move (SelChange) and then the change (Change), synchronously, before the call
+// that made the edit returns. An edit made inside a handler gets reports of its own. Writing an
+// empty text over an empty selection is no change and reports nothing. Format-only changes
+// (colouring) report no Change.
+//
+// Keys are handled by the box itself: KeyDown (virtual-key code and Shift bits 1 Shift, 2 Ctrl,
+// 4 Alt), KeyPress (character code) and KeyUp go to the listener, whose arguments are passed by
+// reference; a code set to 0 cancels the key, a changed code is honoured.
+
+#include <QPlainTextEdit>
+#include <QString>
+
+class QMimeData;
+
+// Virtual-key codes used by the editor and its host.
+namespace vk {
+enum : int {
+    Back = 8, Tab = 9, Return = 13, Shift = 16, Control = 17, Menu = 18, Escape = 27, Space = 32,
+    Prior = 33, Next = 34, End = 35, Home = 36, Left = 37, Up = 38, Right = 39, Down = 40,
+    Insert = 45, Delete = 46, F1 = 112
+};
+}
+// Modifier bits of key and mouse events.
+namespace shiftbits {
+enum : int { Shift = 1, Ctrl = 2, Alt = 4 };
+}
+
+// The events of the box, delivered to its one listener (the editor control).
+class RichTextBoxEvents
+{
+public:
+    virtual ~RichTextBoxEvents() = default;
+    virtual void rtbChange() {}
+    virtual void rtbSelChange() {}
+    virtual void rtbKeyDown(int &keyCode, int &shift) { Q_UNUSED(keyCode) Q_UNUSED(shift) }
+    virtual void rtbKeyUp(int &keyCode, int &shift) { Q_UNUSED(keyCode) Q_UNUSED(shift) }
+    virtual void rtbKeyPress(int &keyAscii) { Q_UNUSED(keyAscii) }
+    virtual void rtbClick() {}
+    virtual void rtbDblClick() {}
+    virtual void rtbMouseDown(int button, int shift, float x, float y) { Q_UNUSED(button) Q_UNUSED(shift) Q_UNUSED(x) Q_UNUSED(y) }
+    virtual void rtbMouseMove(int button, int shift, float x, float y) { Q_UNUSED(button) Q_UNUSED(shift) Q_UNUSED(x) Q_UNUSED(y) }
+    virtual void rtbMouseUp(int button, int shift, float x, float y) { Q_UNUSED(button) Q_UNUSED(shift) Q_UNUSED(x) Q_UNUSED(y) }
+};
+
+class RichTextBox : public QPlainTextEdit
+{
+    Q_OBJECT
+public:
+    explicit RichTextBox(QWidget *parent = nullptr);
+    ~RichTextBox() override;
+
+    void setListener(RichTextBoxEvents *listener) { m_listener = listener; }
+
+    // ---- Text and selection, in CR LF positions ----
+    QString text() const;                 // lines end in CR LF
+    void setText(const QString &text);    // caret to 0; reports SelChange (if it moved) and Change
+    int textLength() const;               // length of text() without building it
+
+    int selStart() const;
+    int selLength() const;
+    QString selText() const;
+    void setSelStart(int pos);            // caret at pos, nothing selected
+    void setSelLength(int length);        // selects from SelStart
+    void setSelText(const QString &text); // replaces the selection; caret after the new text
+
+    // The selection with its direction, for code that must put it back exactly.
+    struct Selection {
+        int anchor = 0;
+        int position = 0;
+    };
+    Selection selection() const;
+    void setSelection(const Selection &sel);
+
+    // The span of the last change, in CR LF positions: where it starts, how many positions it
+    // removed and how many it added.
+    struct ChangeSpan {
+        int start = 0;
+        int removed = 0;
+        int added = 0;
+    };
+    ChangeSpan lastChange() const { return m_lastChange; }
+
+    // ---- Lines (paragraphs ending in CR LF), 0-based ----
+    int lineCount() const;
+    int lineFromChar(int pos) const;      // line holding pos (clamped)
+    int lineStart(int line) const;        // position of the line's first character (-1 past the end)
+    int lineLength(int line) const;       // without its CR LF (-1 past the end)
+    QString lineText(int line) const;     // without its CR LF
+
+    // ---- Position mapping between CR LF positions and document positions ----
+    int toDocPos(int pos) const;          // clamps and snaps
+    int toModelPos(int docPos) const;
+
+    // ---- Redraw off and on (nesting) ----
+    // While a RedrawOff guard lives, the box does not repaint; it repaints once when the last
+    // guard ends, also when the work inside failed.
+    class RedrawOff
+    {
+    public:
+        explicit RedrawOff(RichTextBox *box);
+        ~RedrawOff();
+        RedrawOff(const RedrawOff &) = delete;
+        RedrawOff &operator=(const RedrawOff &) = delete;
+    private:
+        RichTextBox *m_box;
+    };
+    bool redrawOn() const { return m_redrawOffDepth == 0; }
+
+    // ---- Quiet work: format changes that are not reported as changes ----
+    // While a QuietScope lives, document changes made through other cursors report nothing.
+    // Only format changes belong inside one; text edits go through setSelText / setText.
+    class QuietScope
+    {
+    public:
+        explicit QuietScope(RichTextBox *box);
+        ~QuietScope();
+        QuietScope(const QuietScope &) = delete;
+        QuietScope &operator=(const QuietScope &) = delete;
+    private:
+        RichTextBox *m_box;
+    };
+
+    // Line ends of any kind (CR LF, lone CR, lone LF, U+2028, U+2029) made CR LF.
+    static QString normalizeLineEnds(const QString &text);
+
+    // Pastes the given text as typed text would be (used by the host's paste command).
+    void insertPlainText(const QString &text) { setSelText(text); }
+
+protected:
+    bool event(QEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void keyReleaseEvent(QKeyEvent *e) override;
+    void inputMethodEvent(QInputMethodEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
+    QMimeData *createMimeDataFromSelection() const override;
+
+private:
+    friend class RedrawOff;
+    friend class QuietScope;
+
+    void onCursorMoved();
+    void onContentsChange(int from, int removed, int added);
+    void onTextChanged();
+
+    // Reports the selection if it differs from the one last reported.
+    void reportSelection();
+    void reportChange();
+
+    // The default work of the box for a key that its listener left in place.
+    void defaultKeyDown(int keyCode, int shift, QKeyEvent *original, bool changed);
+    void typeCharacter(int keyAscii, int shift);
+    void deleteBackward(bool word);
+    void deleteForward(bool word);
+    void replaceDocRange(int docFrom, int docTo, const QString &text);
+
+    // Selection end in document positions, with CR LF snapping.
+    void setDocSelection(int docAnchor, int docPosition);
+
+    static int keyCodeFromQt(const QKeyEvent *e);
+    static int shiftFromQt(Qt::KeyboardModifiers mods);
+    static float twips(qreal px);
+
+    RichTextBoxEvents *m_listener = nullptr;
+    int m_quietDepth = 0;        // > 0: document signals are ours (edits in progress, formats)
+    int m_redrawOffDepth = 0;
+    bool m_externalPending = false;
+    int m_externalStart = 0;     // document positions of a change made outside the pipeline
+    int m_reportedStart = 0;     // last reported selection (CR LF positions)
+    int m_reportedEnd = 0;
+    ChangeSpan m_lastChange;
+    bool m_pressInside = false;
+};
