@@ -1,0 +1,346 @@
+#include "platform/RichTextBox.h"
+
+#include <QtTest>
+
+namespace {
+
+// Records the box's events in order, with the selection and text seen at each one.
+class Recorder : public RichTextBoxEvents
+{
+public:
+    explicit Recorder(RichTextBox *b) : box(b) { box->setListener(this); }
+    void rtbChange() override
+    {
+        log << QStringLiteral("Change(%1)").arg(box->text());
+        if (onChange)
+            onChange();
+    }
+    void rtbSelChange() override
+    {
+        log << QStringLiteral("Sel(%1,%2)").arg(box->selStart()).arg(box->selLength());
+        if (onSel)
+            onSel();
+    }
+    void rtbKeyDown(int &k, int &s) override
+    {
+        log << QStringLiteral("KeyDown(%1,%2)").arg(k).arg(s);
+        if (keyDown)
+            keyDown(k, s);
+    }
+    void rtbKeyPress(int &a) override
+    {
+        log << QStringLiteral("KeyPress(%1)").arg(a);
+        if (keyPress)
+            keyPress(a);
+    }
+    RichTextBox *box;
+    QStringList log;
+    std::function<void()> onChange;
+    std::function<void()> onSel;
+    std::function<void(int &, int &)> keyDown;
+    std::function<void(int &)> keyPress;
+};
+
+} // namespace
+
+class tst_RichTextBox : public QObject
+{
+    Q_OBJECT
+private slots:
+    void positions_data();
+    void positions();
+    void lineEndsNormalised_data();
+    void lineEndsNormalised();
+    void lines();
+    void typingReportsCaretBeforeChange();
+    void codeEditsReportSynchronously();
+    void nestedEditGetsItsOwnReports();
+    void emptyOverEmptyReportsNothing();
+    void sameTextOverSelectionIsAChange();
+    void setTextReportsAndPutsCaretAtStart();
+    void selectionDirectionRoundTrip();
+    void keysChangedAndCancelled();
+    void backspaceAndDeleteAcrossLineBreak();
+    void redrawGuardSurvivesFailure();
+    void formatChangesInQuietScopeReportNothing();
+};
+
+void tst_RichTextBox::positions_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("expectStart");
+    QTest::addColumn<int>("expectLength");
+    QTest::addColumn<QString>("expectSelText");
+
+    const QString t = QStringLiteral("ab\r\ncd\r\n\r\nef");
+    QTest::newRow("first line") << t << 0 << 2 << 0 << 2 << "ab";
+    QTest::newRow("before CR") << t << 2 << 0 << 2 << 0 << "";
+    QTest::newRow("between CR and LF snaps to before CR") << t << 3 << 0 << 2 << 0 << "";
+    QTest::newRow("after LF is next line") << t << 4 << 2 << 4 << 2 << "cd";
+    QTest::newRow("over a line break") << t << 1 << 4 << 1 << 4 << "b\r\nc";
+    QTest::newRow("end between CR and LF snaps back") << t << 0 << 3 << 0 << 2 << "ab";
+    QTest::newRow("empty line") << t << 8 << 2 << 8 << 2 << "\r\n";
+    QTest::newRow("last line") << t << 10 << 2 << 10 << 2 << "ef";
+    QTest::newRow("start past end clamps") << t << 99 << 0 << 12 << 0 << "";
+    QTest::newRow("negative start clamps") << t << -5 << 1 << 0 << 1 << "a";
+    QTest::newRow("length past end clamps") << t << 10 << 50 << 10 << 2 << "ef";
+    QTest::newRow("negative length clamps") << t << 4 << -3 << 4 << 0 << "";
+    QTest::newRow("whole text") << t << 0 << 12 << 0 << 12 << t;
+}
+
+void tst_RichTextBox::positions()
+{
+    QFETCH(QString, text);
+    QFETCH(int, start);
+    QFETCH(int, length);
+    RichTextBox box;
+    box.setText(text);
+    QCOMPARE(box.textLength(), text.size());
+    QCOMPARE(box.text(), text);
+    box.setSelStart(start);
+    box.setSelLength(length);
+    QTEST(box.selStart(), "expectStart");
+    QTEST(box.selLength(), "expectLength");
+    QTEST(box.selText(), "expectSelText");
+    // Every position maps back to itself unless it lies between a CR and its LF.
+    for (int p = 0; p <= box.textLength(); ++p) {
+        const bool insideBreak = p > 0 && text.at(p - 1) == QLatin1Char('\r');
+        QCOMPARE(box.toModelPos(box.toDocPos(p)), insideBreak ? p - 1 : p);
+    }
+}
+
+void tst_RichTextBox::lineEndsNormalised_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("lone LF") << "a\nb" << "a\r\nb";
+    QTest::newRow("lone CR") << "a\rb" << "a\r\nb";
+    QTest::newRow("CR LF") << "a\r\nb" << "a\r\nb";
+    QTest::newRow("LF CR is two") << "a\n\rb" << "a\r\n\r\nb";
+    QTest::newRow("U+2028") << QStringLiteral("a\u2028b") << "a\r\nb";
+    QTest::newRow("U+2029") << QStringLiteral("a\u2029b") << "a\r\nb";
+    QTest::newRow("trailing") << "a\n" << "a\r\n";
+    QTest::newRow("no-break space kept") << QStringLiteral("a\u00a0b") << QStringLiteral("a\u00a0b");
+}
+
+void tst_RichTextBox::lineEndsNormalised()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, expected);
+    RichTextBox box;
+    box.setText(input);
+    QCOMPARE(box.text(), expected);
+    box.setText(QStringLiteral("x"));
+    box.setSelStart(1);
+    box.setSelText(input);
+    QCOMPARE(box.text(), QStringLiteral("x") + expected);
+    QCOMPARE(box.selStart(), 1 + expected.size());
+}
+
+void tst_RichTextBox::lines()
+{
+    RichTextBox box;
+    box.setText(QStringLiteral("one\r\n\ttwo\r\n\r\nfour"));
+    QCOMPARE(box.lineCount(), 4);
+    QCOMPARE(box.lineStart(0), 0);
+    QCOMPARE(box.lineStart(1), 5);
+    QCOMPARE(box.lineStart(2), 11);
+    QCOMPARE(box.lineStart(3), 13);
+    QCOMPARE(box.lineStart(4), -1);
+    QCOMPARE(box.lineLength(1), 4);
+    QCOMPARE(box.lineText(1), QStringLiteral("\ttwo"));
+    QCOMPARE(box.lineFromChar(0), 0);
+    QCOMPARE(box.lineFromChar(3), 0);   // the CR
+    QCOMPARE(box.lineFromChar(4), 0);   // the LF
+    QCOMPARE(box.lineFromChar(5), 1);
+    QCOMPARE(box.lineFromChar(11), 2);
+    QCOMPARE(box.lineFromChar(999), 3);
+}
+
+void tst_RichTextBox::typingReportsCaretBeforeChange()
+{
+    RichTextBox box;
+    box.setText(QStringLiteral("ab"));
+    box.setSelStart(1);
+    Recorder r(&box);
+    QTest::keyClick(&box, Qt::Key_X);
+    QCOMPARE(r.log, QStringList({"KeyDown(88,0)", "KeyPress(120)", "Sel(2,0)", "Change(axb)"}));
+
+    r.log.clear();
+    QTest::keyClick(&box, Qt::Key_Return);
+    QCOMPARE(r.log, QStringList({"KeyDown(13,0)", "KeyPress(13)", "Sel(4,0)", "Change(ax\r\nb)"}));
+
+    r.log.clear();
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    QCOMPARE(r.log, QStringList({"KeyDown(8,0)", "KeyPress(8)", "Sel(2,0)", "Change(axb)"}));
+}
+
+void tst_RichTextBox::codeEditsReportSynchronously()
+{
+    RichTextBox box;
+    box.setText(QStringLiteral("hello"));
+    box.setSelStart(0);
+    box.setSelLength(5);
+    Recorder r(&box);
+    box.setSelText(QStringLiteral("bye"));
+    // Reported before setSelText returned, caret move first.
+    QCOMPARE(r.log, QStringList({"Sel(3,0)", "Change(bye)"}));
+    QCOMPARE(box.lastChange().start, 0);
+    QCOMPARE(box.lastChange().removed, 5);
+    QCOMPARE(box.lastChange().added, 3);
+}
+
+void tst_RichTextBox::nestedEditGetsItsOwnReports()
+{
+    RichTextBox box;
+    Recorder r(&box);
+    bool once = true;
+    r.onChange = [&]() {
+        if (once) {
+            once = false;
+            box.setSelText(QStringLiteral("!"));
+            box.setSelStart(box.selStart() - 1);
+            box.setSelLength(1);
+        }
+    };
+    box.setSelText(QStringLiteral("a\nb"));
+    QCOMPARE(box.text(), QStringLiteral("a\r\nb!"));
+    QCOMPARE(r.log, QStringList({"Sel(4,0)", "Change(a\r\nb)", "Sel(5,0)", "Change(a\r\nb!)", "Sel(4,0)", "Sel(4,1)"}));
+    QCOMPARE(box.selText(), QStringLiteral("!"));
+}
+
+void tst_RichTextBox::emptyOverEmptyReportsNothing()
+{
+    RichTextBox box;
+    box.setText(QStringLiteral("abc"));
+    box.setSelStart(1);
+    Recorder r(&box);
+    box.setSelText(QString());
+    QVERIFY(r.log.isEmpty());
+    QCOMPARE(box.text(), QStringLiteral("abc"));
+}
+
+void tst_RichTextBox::sameTextOverSelectionIsAChange()
+{
+    RichTextBox box;
+    box.setText(QStringLiteral("abc"));
+    box.setSelStart(1);
+    box.setSelLength(1);
+    Recorder r(&box);
+    box.setSelText(QStringLiteral("b"));
+    QCOMPARE(r.log, QStringList({"Sel(2,0)", "Change(abc)"}));
+}
+
+void tst_RichTextBox::setTextReportsAndPutsCaretAtStart()
+{
+    RichTextBox box;
+    box.setText(QStringLiteral("abc"));
+    box.setSelStart(3);
+    Recorder r(&box);
+    box.setText(QStringLiteral("x\ny"));
+    QCOMPARE(r.log, QStringList({"Sel(0,0)", "Change(x\r\ny)"}));
+    r.log.clear();
+    box.setText(QStringLiteral("x\ny"));
+    QCOMPARE(r.log, QStringList({"Change(x\r\ny)"}));
+}
+
+void tst_RichTextBox::selectionDirectionRoundTrip()
+{
+    RichTextBox box;
+    box.setText(QStringLiteral("one\r\ntwo"));
+    box.setSelection({7, 1});
+    QCOMPARE(box.selStart(), 1);
+    QCOMPARE(box.selLength(), 6);
+    const RichTextBox::Selection s = box.selection();
+    QCOMPARE(s.anchor, 7);
+    QCOMPARE(s.position, 1);
+    box.setSelStart(0);
+    box.setSelection(s);
+    QCOMPARE(box.textCursor().position(), box.toDocPos(1));
+    QCOMPARE(box.textCursor().anchor(), box.toDocPos(7));
+}
+
+void tst_RichTextBox::keysChangedAndCancelled()
+{
+    RichTextBox box;
+    Recorder r(&box);
+    // A character changed in KeyPress is typed as changed.
+    r.keyPress = [](int &a) { if (a == '[') a = '{'; };
+    QTest::keyClick(&box, Qt::Key_BracketLeft, Qt::NoModifier);
+    QCOMPARE(box.text(), QStringLiteral("{"));
+    // A key cancelled in KeyDown types nothing and raises no KeyPress.
+    r.log.clear();
+    r.keyDown = [](int &k, int &) { if (k == 'Q') k = 0; };
+    QTest::keyClick(&box, Qt::Key_Q);
+    QCOMPARE(r.log, QStringList({"KeyDown(81,0)"}));
+    QCOMPARE(box.text(), QStringLiteral("{"));
+    // A key changed in KeyDown does the changed key's work: Enter turned into a letter.
+    r.keyDown = [](int &k, int &) { if (k == vk::Return) k = 'M'; };
+    QTest::keyClick(&box, Qt::Key_Return);
+    QCOMPARE(box.text(), QStringLiteral("{m"));
+    // Shift+Tab from X11 arrives as Backtab: Tab with Shift.
+    r.log.clear();
+    r.keyDown = nullptr;
+    QKeyEvent backtab(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier);
+    QApplication::sendEvent(&box, &backtab);
+    QCOMPARE(r.log.first(), QStringLiteral("KeyDown(9,1)"));
+}
+
+void tst_RichTextBox::backspaceAndDeleteAcrossLineBreak()
+{
+    RichTextBox box;
+    box.setText(QStringLiteral("ab\r\ncd"));
+    box.setSelStart(4);
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    QCOMPARE(box.text(), QStringLiteral("abcd"));
+    QCOMPARE(box.selStart(), 2);
+    box.setText(QStringLiteral("ab\r\ncd"));
+    box.setSelStart(2);
+    Recorder r(&box);
+    QTest::keyClick(&box, Qt::Key_Delete);
+    QCOMPARE(box.text(), QStringLiteral("abcd"));
+    QCOMPARE(box.selStart(), 2);
+    QCOMPARE(r.log, QStringList({"KeyDown(46,0)", "Change(abcd)"}));
+}
+
+void tst_RichTextBox::redrawGuardSurvivesFailure()
+{
+    RichTextBox box;
+    QVERIFY(box.redrawOn());
+    try {
+        RichTextBox::RedrawOff outer(&box);
+        {
+            RichTextBox::RedrawOff inner(&box);
+            QVERIFY(!box.redrawOn());
+        }
+        QVERIFY(!box.redrawOn());
+        QVERIFY(!box.viewport()->updatesEnabled());
+        throw std::runtime_error("fails inside");
+    } catch (const std::runtime_error &) {
+    }
+    QVERIFY(box.redrawOn());
+    QVERIFY(box.viewport()->updatesEnabled());
+}
+
+void tst_RichTextBox::formatChangesInQuietScopeReportNothing()
+{
+    RichTextBox box;
+    box.setText(QStringLiteral("abc\r\ndef"));
+    Recorder r(&box);
+    {
+        RichTextBox::QuietScope quiet(&box);
+        QTextCursor c(box.document());
+        c.setPosition(1);
+        c.setPosition(5, QTextCursor::KeepAnchor);
+        QTextCharFormat f;
+        f.setForeground(Qt::red);
+        c.mergeCharFormat(f);
+    }
+    QVERIFY(r.log.isEmpty());
+    QCOMPARE(box.text(), QStringLiteral("abc\r\ndef"));
+}
+
+QTEST_MAIN(tst_RichTextBox)
+#include "tst_richtextbox.moc"
