@@ -2,7 +2,6 @@
 
 #include <QAtomicInt>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
