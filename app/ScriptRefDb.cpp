@@ -1,0 +1,466 @@
+#include "app/ScriptRefDb.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringDecoder>
+#include <QStringList>
+#include <QVariant>
+
+const QString ScriptRefDb::FileName = QStringLiteral("scriptref.mdb");
+
+namespace {
+
+const QString DriverName = QStringLiteral("QSQLITE");
+
+QString nextConnectionName(const char *kind)
+{
+    static QAtomicInt counter;
+    return QStringLiteral("torvale-scriptref-%1-%2")
+        .arg(QLatin1String(kind))
+        .arg(counter.fetchAndAddRelaxed(1));
+}
+
+QString displayName(const QString &path)
+{
+    return QFileInfo(path).fileName();
+}
+
+// Runs a prepared statement and reports whether it ran.
+bool run(QSqlQuery &q)
+{
+    if (q.exec())
+        return true;
+    q.finish();
+    return false;
+}
+
+void removeConnection(const QString &name)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+const char CreateTable[] =
+    " (ID INTEGER PRIMARY KEY,"
+    " CAT TEXT COLLATE NOCASE,"
+    " CMD TEXT COLLATE NOCASE,"
+    " DESCR1 TEXT,"
+    " DESCR2 TEXT)";
+
+} // namespace
+
+QString ScriptRefDb::defaultPath()
+{
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + FileName;
+}
+
+ScriptRefDb::ScriptRefDb() = default;
+
+ScriptRefDb::~ScriptRefDb()
+{
+    close();
+}
+
+bool ScriptRefDb::fail(const QString &text)
+{
+    m_error = text;
+    return false;
+}
+
+bool ScriptRefDb::isOpen() const
+{
+    return !m_connection.isEmpty();
+}
+
+void ScriptRefDb::close()
+{
+    if (m_connection.isEmpty())
+        return;
+    removeConnection(m_connection);
+    m_connection.clear();
+}
+
+bool ScriptRefDb::open(const QString &path, Mode mode)
+{
+    close();
+    m_error.clear();
+    m_path = path;
+    m_mode = mode;
+
+    // SQLite creates a missing file when it opens one for writing; never let
+    // that happen to the reference.
+    if (!QFileInfo(path).isFile())
+        return fail(QStringLiteral("The scripting-reference database '%1' was not found.")
+                        .arg(displayName(path)));
+
+    const QString name = nextConnectionName("db");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(DriverName, name);
+        if (!db.isValid()) {
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+            return fail(QStringLiteral("The database driver for the scripting reference "
+                                       "is not available."));
+        }
+        db.setDatabaseName(path);
+        if (mode == Mode::ReadOnly)
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        bool ok = db.open();
+        // A file that is not an SQLite database opens; the first statement
+        // fails. Check here that the tables and columns we use are present.
+        QStringList tables{QStringLiteral("MAIN")};
+        if (mode == Mode::ReadWrite)
+            tables << QStringLiteral("BACKUP");
+        for (const QString &table : tables) {
+            if (!ok)
+                break;
+            QSqlQuery q(db);
+            ok = q.exec(QStringLiteral("SELECT ID, CAT, CMD, DESCR1, DESCR2 FROM %1 WHERE 0")
+                            .arg(table));
+            q.finish();
+        }
+        if (!ok) {
+            db = QSqlDatabase();
+            removeConnection(name);
+            return fail(QStringLiteral("The file '%1' is not a valid scripting-reference "
+                                       "database.")
+                            .arg(displayName(path)));
+        }
+    }
+    m_connection = name;
+    return true;
+}
+
+QVector<ScriptRefRow> ScriptRefDb::rows(const QString &category, bool *ok)
+{
+    QVector<ScriptRefRow> result;
+    bool good = false;
+    if (!isOpen()) {
+        fail(QStringLiteral("The scripting-reference database is not open."));
+    } else {
+        QSqlQuery q(QSqlDatabase::database(m_connection, false));
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT CMD, DESCR1, DESCR2 FROM MAIN WHERE CAT = ? ORDER BY ID"));
+        q.addBindValue(category);
+        if (run(q)) {
+            while (q.next())
+                result.append({q.value(0).toString(), q.value(1).toString(),
+                               q.value(2).toString()});
+            good = !q.lastError().isValid();
+            q.finish();
+        }
+        if (good) {
+            m_error.clear();
+        } else {
+            result.clear();
+            fail(QStringLiteral("The scripting reference could not be read."));
+        }
+    }
+    if (ok)
+        *ok = good;
+    return result;
+}
+
+QString ScriptRefDb::usageLine(const QString &cmd, bool *found)
+{
+    QString result;
+    bool hit = false;
+    if (!isOpen()) {
+        fail(QStringLiteral("The scripting-reference database is not open."));
+    } else {
+        QSqlQuery q(QSqlDatabase::database(m_connection, false));
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT DESCR1 FROM MAIN WHERE CMD = ? ORDER BY ID LIMIT 1"));
+        q.addBindValue(cmd);
+        if (run(q)) {
+            if (q.next()) {
+                hit = true;
+                result = q.value(0).toString();
+            }
+            const bool good = !q.lastError().isValid();
+            q.finish();
+            if (good)
+                m_error.clear();
+            else
+                fail(QStringLiteral("The scripting reference could not be read."));
+        } else {
+            fail(QStringLiteral("The scripting reference could not be read."));
+        }
+    }
+    if (found)
+        *found = hit;
+    return result;
+}
+
+QVector<ScriptRefEntry> ScriptRefDb::entries(const ScriptRefFilter &filter, bool *ok)
+{
+    QVector<ScriptRefEntry> result;
+    bool good = false;
+    if (!isOpen()) {
+        fail(QStringLiteral("The scripting-reference database is not open."));
+    } else {
+        QStringList where;
+        QVariantList values;
+        auto equals = [&](const char *column, const std::optional<QString> &v) {
+            if (v) {
+                where << QStringLiteral("%1 = ?").arg(QLatin1String(column));
+                values << *v;
+            }
+        };
+        auto contains = [&](const char *column, const std::optional<QString> &v) {
+            if (v) {
+                where << QStringLiteral("%1 LIKE ?").arg(QLatin1String(column));
+                values << QString(QLatin1Char('%') + *v + QLatin1Char('%'));
+            }
+        };
+        equals("CAT", filter.category);
+        equals("CMD", filter.command);
+        contains("CMD", filter.cmdContains);
+        contains("DESCR1", filter.descr1Contains);
+        contains("DESCR2", filter.descr2Contains);
+
+        QString sql = QStringLiteral("SELECT ID, CAT, CMD, DESCR1, DESCR2 FROM MAIN");
+        if (!where.isEmpty())
+            sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+        sql += QStringLiteral(" ORDER BY ID");
+
+        QSqlQuery q(QSqlDatabase::database(m_connection, false));
+        q.setForwardOnly(true);
+        q.prepare(sql);
+        for (const QVariant &v : values)
+            q.addBindValue(v);
+        if (run(q)) {
+            while (q.next()) {
+                ScriptRefEntry e;
+                e.id = q.value(0).toLongLong();
+                e.cat = q.value(1).toString();
+                e.cmd = q.value(2).toString();
+                e.descr1 = q.value(3).toString();
+                e.descr2 = q.value(4).toString();
+                result.append(e);
+            }
+            good = !q.lastError().isValid();
+            q.finish();
+        }
+        if (good) {
+            m_error.clear();
+        } else {
+            result.clear();
+            fail(QStringLiteral("The scripting reference could not be read."));
+        }
+    }
+    if (ok)
+        *ok = good;
+    return result;
+}
+
+bool ScriptRefDb::setDescr2(qint64 id, const std::optional<QString> &descr2)
+{
+    if (!isOpen())
+        return fail(QStringLiteral("The scripting-reference database is not open."));
+    if (m_mode != Mode::ReadWrite)
+        return fail(QStringLiteral("The scripting reference is open for reading only."));
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.prepare(QStringLiteral("UPDATE MAIN SET DESCR2 = ? WHERE ID = ?"));
+    q.addBindValue(descr2 ? QVariant(*descr2) : QVariant());
+    q.addBindValue(id);
+    if (!run(q))
+        return fail(QStringLiteral("The description could not be saved to the scripting "
+                                   "reference."));
+    const int changed = q.numRowsAffected();
+    q.finish();
+    if (changed != 1)
+        return fail(QStringLiteral("The scripting reference holds no row %1.").arg(id));
+    m_error.clear();
+    return true;
+}
+
+bool ScriptRefDb::backupDescr2(qint64 id, std::optional<QString> *descr2)
+{
+    if (!isOpen())
+        return fail(QStringLiteral("The scripting-reference database is not open."));
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT DESCR2 FROM BACKUP WHERE ID = ?"));
+    q.addBindValue(id);
+    if (!run(q))
+        return fail(QStringLiteral("The backup of the scripting reference could not be read."));
+    const bool hit = q.next();
+    std::optional<QString> value;
+    if (hit && !q.isNull(0))
+        value = q.value(0).toString();
+    const bool good = !q.lastError().isValid();
+    q.finish();
+    if (!good)
+        return fail(QStringLiteral("The backup of the scripting reference could not be read."));
+    if (!hit)
+        return fail(QStringLiteral("The backup of the scripting reference holds no row %1.")
+                        .arg(id));
+    if (descr2)
+        *descr2 = value;
+    m_error.clear();
+    return true;
+}
+
+// --- builder ---
+
+namespace {
+
+// Decodes "\n" (to CR LF) and "\\"; any other backslash is an error.
+bool unescape(const QString &in, QString *out, QString *error)
+{
+    out->clear();
+    out->reserve(in.size());
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        const QChar c = in.at(i);
+        if (c != QLatin1Char('\\')) {
+            out->append(c);
+            continue;
+        }
+        if (i + 1 >= in.size()) {
+            *error = QStringLiteral("a backslash ends the field (write \\\\ for a backslash)");
+            return false;
+        }
+        const QChar next = in.at(++i);
+        if (next == QLatin1Char('n')) {
+            out->append(QLatin1String("\r\n"));
+        } else if (next == QLatin1Char('\\')) {
+            out->append(QLatin1Char('\\'));
+        } else {
+            *error = QStringLiteral("unknown escape \\%1 (only \\n and \\\\ are known)").arg(next);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool onlyBlanks(const QString &s)
+{
+    for (const QChar c : s)
+        if (c != QLatin1Char(' '))
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool ScriptRefBuilder::parse(const QByteArray &source, QVector<SourceRow> *rows, QString *error)
+{
+    rows->clear();
+    QByteArray text = source;
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text.remove(0, 3);
+    const QList<QByteArray> lines = text.split('\n');
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        const qsizetype lineNo = n + 1;
+        auto bad = [&](const QString &what) {
+            *error = QStringLiteral("line %1: %2").arg(lineNo).arg(what);
+            rows->clear();
+            return false;
+        };
+        QByteArray raw = lines.at(n);
+        if (raw.endsWith('\r'))
+            raw.chop(1);
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString line = decoder(raw);
+        if (decoder.hasError())
+            return bad(QStringLiteral("the text is not valid UTF-8"));
+        if (onlyBlanks(line) || line.startsWith(QLatin1Char('#')))
+            continue;
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        if (fields.size() != 4)
+            return bad(QStringLiteral("expected 4 fields (CAT, CMD, DESCR1, DESCR2) separated "
+                                      "by tabs, found %1")
+                           .arg(fields.size()));
+        SourceRow row;
+        row.cat = fields.at(0).trimmed();
+        row.cmd = fields.at(1).trimmed();
+        if (row.cat.isEmpty())
+            return bad(QStringLiteral("the category (CAT) is empty"));
+        if (row.cmd.isEmpty())
+            return bad(QStringLiteral("the command (CMD) is empty"));
+        QString why;
+        if (!unescape(fields.at(2), &row.descr1, &why))
+            return bad(QStringLiteral("DESCR1: ") + why);
+        if (!unescape(fields.at(3), &row.descr2, &why))
+            return bad(QStringLiteral("DESCR2: ") + why);
+        rows->append(row);
+    }
+    error->clear();
+    return true;
+}
+
+bool ScriptRefBuilder::write(const QString &path, const QVector<SourceRow> &rows, QString *error)
+{
+    const QFileInfo info(path);
+    if (info.exists() && (!info.isFile() || info.size() > 0)) {
+        *error = QStringLiteral("'%1' already exists").arg(path);
+        return false;
+    }
+    const QString name = nextConnectionName("build");
+    bool ok = false;
+    QString why;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(DriverName, name);
+        db.setDatabaseName(path);
+        if (!db.isValid() || !db.open()) {
+            why = db.lastError().text();
+        } else if (!db.transaction()) {
+            why = db.lastError().text();
+        } else {
+            ok = true;
+            QSqlQuery q(db);
+            for (const char *table : {"MAIN", "BACKUP"}) {
+                if (ok && !q.exec(QStringLiteral("CREATE TABLE %1%2")
+                                      .arg(QLatin1String(table), QLatin1String(CreateTable)))) {
+                    why = q.lastError().text();
+                    ok = false;
+                }
+            }
+            if (ok) {
+                ok = q.prepare(QStringLiteral(
+                    "INSERT INTO MAIN (ID, CAT, CMD, DESCR1, DESCR2) VALUES (?, ?, ?, ?, ?)"));
+                if (!ok)
+                    why = q.lastError().text();
+            }
+            for (qsizetype i = 0; ok && i < rows.size(); ++i) {
+                const SourceRow &r = rows.at(i);
+                q.addBindValue(qint64(i + 1));
+                q.addBindValue(r.cat);
+                q.addBindValue(r.cmd);
+                // Bind non-null texts so that an empty field stays '' (not NULL).
+                q.addBindValue(r.descr1.isNull() ? QString(QLatin1String("")) : r.descr1);
+                q.addBindValue(r.descr2.isNull() ? QString(QLatin1String("")) : r.descr2);
+                if (!q.exec()) {
+                    why = q.lastError().text();
+                    ok = false;
+                }
+            }
+            if (ok && !q.exec(QStringLiteral("INSERT INTO BACKUP (ID, CAT, CMD, DESCR1, DESCR2) "
+                                             "SELECT ID, CAT, CMD, DESCR1, DESCR2 FROM MAIN "
+                                             "ORDER BY ID"))) {
+                why = q.lastError().text();
+                ok = false;
+            }
+            q.finish();
+            if (ok && !db.commit()) {
+                why = db.lastError().text();
+                ok = false;
+            }
+            if (!ok)
+                db.rollback();
+        }
+    }
+    removeConnection(name);
+    if (!ok)
+        *error = QStringLiteral("could not write '%1': %2").arg(path, why);
+    return ok;
+}
