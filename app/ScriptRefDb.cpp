@@ -1,5 +1,7 @@
 #include "app/ScriptRefDb.h"
 
+#include "platform/AppPath.h"
+
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -59,7 +61,7 @@ const char CreateTable[] =
 
 QString ScriptRefDb::defaultPath()
 {
-    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + FileName;
+    return apppath::file(FileName);
 }
 
 ScriptRefDb::ScriptRefDb() = default;

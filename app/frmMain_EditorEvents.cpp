@@ -39,18 +39,6 @@ void frmMain::VEXA_RTBSyntax1_SelChange()
     SB1Panel1->setText(QStringLiteral("Line: ") + QString::number(VEXA_RTBSyntax1->box()->lineFromChar(VEXA_RTBSyntax1->SelStart()) + 1));
 }
 
-void frmMain::subAutoComplete()
-{
-}
-
-void frmMain::LoadScriptRef()
-{
-}
-
-void frmMain::ImportMapNames()
-{
-}
-
 void frmMain::Undo()
 {
 }

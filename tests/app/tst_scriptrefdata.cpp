@@ -7,6 +7,7 @@
 
 #include "app/Keywords.h"
 #include "app/ScriptRefDb.h"
+#include "platform/AppPath.h"
 
 #include <QtTest>
 #include <QSqlDatabase>
@@ -71,6 +72,7 @@ private:
 
 void TstScriptRefData::initTestCase()
 {
+    apppath::setPath(QStringLiteral(TORVALE_PROGRAM_DIR));
     m_path = ScriptRefDb::defaultPath();
     QVERIFY2(QFileInfo(m_path).isFile(),
              qPrintable(QStringLiteral("%1 was not built").arg(m_path)));

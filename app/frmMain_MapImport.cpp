@@ -1,0 +1,7 @@
+#include "app/frmMain.h"
+
+// The map-entity import.
+
+void frmMain::ImportMapNames()
+{
+}
