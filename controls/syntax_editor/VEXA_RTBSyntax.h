@@ -72,10 +72,17 @@ public:
     // (further members of the colouring engine)
 
     // ---- Line-wise editing commands ----
-    // (members of the line-wise commands)
+    void AutoIndent(int &intKeyCode);
+    void BlockIndent(int &intKeyCode);
+    void MultiTab();
+    void BackTab();
+    void CommentBlock();
+    void UnCommentBlock();
+    // (further members of the line-wise commands)
 
     // ---- Text queries and script analysis ----
-    // (members of the text queries)
+    int GetCurrentLine();
+    // (further members of the text queries)
 
     // ---- Pass-through members of the inner box ----
     QString Text() const;
