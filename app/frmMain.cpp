@@ -554,10 +554,12 @@ void frmMain::Form_Resize()
     if (out.newW >= 0 || out.newH >= 0) {
         const QSize frameExtra = frameGeometry().size() - size();
         QSize s = size();
+        // Whole pixels at or above the minimum, so the next layout finds it met.
+        const double perPixel = 1440.0 / qMax(1, logicalDpiX());
         if (out.newW >= 0)
-            s.setWidth(toPixels(out.newW) - frameExtra.width());
+            s.setWidth(int(std::ceil(out.newW / perPixel)) - frameExtra.width());
         if (out.newH >= 0)
-            s.setHeight(toPixels(out.newH) - frameExtra.height());
+            s.setHeight(int(std::ceil(out.newH / perPixel)) - frameExtra.height());
         m_inResize = false;
         resize(s); // lays out again
         return;
