@@ -53,4 +53,5 @@ void frmMain::ImportMapNames()
 
 void frmMain::Undo()
 {
+    funUndo_Click(); // the undo procedure (app/frmMain_Undo.cpp)
 }
