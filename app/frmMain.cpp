@@ -286,6 +286,7 @@ void frmMain::buildMenus()
     funPaste = mnuEdit->addAction(QStringLiteral("&Paste"));
     funPaste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
     connect(funUndo, &QAction::triggered, this, [this]() { Undo(); });
+    connect(funRedo, &QAction::triggered, this, [this]() { funRedo_Click(); });
     connect(funCut, &QAction::triggered, this, [this]() { funCut_Click(); });
     connect(funCopy, &QAction::triggered, this, [this]() { funCopy_Click(); });
     connect(funPaste, &QAction::triggered, this, [this]() { funPaste_Click(); });

@@ -133,6 +133,8 @@ public:
     void VEXA_RTBSyntax1_KeyDown(int &KeyCode, int &Shift);
     void VEXA_RTBSyntax1_KeyPress(int &KeyAscii);
     void VEXA_RTBSyntax1_SelChange();
+    void funUndo_Click();
+    void funRedo_Click();
     // (further editor-event members)
 
     // ---- Auto-completion and reference ----

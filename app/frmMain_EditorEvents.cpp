@@ -41,4 +41,5 @@ void frmMain::VEXA_RTBSyntax1_SelChange()
 
 void frmMain::Undo()
 {
+    funUndo_Click(); // the undo procedure (app/frmMain_Undo.cpp)
 }
