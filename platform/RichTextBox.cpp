@@ -303,6 +303,55 @@ void RichTextBox::setSelText(const QString &newText)
     reportChange();
 }
 
+void RichTextBox::editSelection(const std::function<void(QTextCursor &)> &edit)
+{
+    QTextCursor c = textCursor();
+    const int start = toModelPos(c.selectionStart());
+    const int removed = toModelPos(c.selectionEnd()) - start;
+    const int before = textLength();
+    {
+        QuietScope quiet(this);
+        c.beginEditBlock();
+        edit(c);
+        c.endEditBlock();
+        setTextCursor(c);
+    }
+    m_lastChange = {start, removed, textLength() - before + removed};
+    reportSelection();
+    reportChange();
+}
+
+void RichTextBox::replaceAll(const std::function<void(QTextCursor &)> &edit)
+{
+    const int oldLength = textLength();
+    {
+        QuietScope quiet(this);
+        QPlainTextEdit::setPlainText(QString());
+        QTextCursor c(document());
+        edit(c);
+        setTextCursor(QTextCursor(document()));
+    }
+    m_lastChange = {0, oldLength, textLength()};
+    reportSelection();
+    reportChange();
+}
+
+QString RichTextBox::limitedForInput(const QString &text) const
+{
+    if (m_maxLength <= 0)
+        return text;
+    const QString crlf = normalizeLineEnds(text);
+    const int room = m_maxLength - (textLength() - selLength());
+    if (room <= 0)
+        return QString();
+    if (crlf.size() <= room)
+        return crlf;
+    QString cut = crlf.left(room);
+    if (cut.endsWith(QLatin1Char('\r')))
+        cut.chop(1); // never half a line break
+    return cut;
+}
+
 void RichTextBox::replaceDocRange(int docFrom, int docTo, const QString &newText)
 {
     {
@@ -575,7 +624,7 @@ void RichTextBox::defaultKeyDown(int keyCode, int shift, QKeyEvent *original, bo
     }
     if (keyCode == vk::Insert) {
         if (shift == shiftbits::Shift && !isReadOnly())
-            setSelText(QApplication::clipboard()->text());
+            setSelText(limitedForInput(QApplication::clipboard()->text()));
         else if (shift == shiftbits::Ctrl && textCursor().hasSelection())
             QApplication::clipboard()->setText(selText());
         ensureCursorVisible();
@@ -602,12 +651,21 @@ void RichTextBox::typeCharacter(int keyAscii, int shift)
     case 8: deleteBackward(false); break;
     case 127: deleteBackward(true); break;
     case 10:
-    case 13: setSelText(QStringLiteral("\r\n")); break;
-    case 9: setSelText(QStringLiteral("\t")); break;
+    case 13:
+    case 9: {
+        const QString typed = limitedForInput(keyAscii == 9 ? QStringLiteral("\t") : QStringLiteral("\r\n"));
+        if (!typed.isEmpty())
+            setSelText(typed);
+        break;
+    }
     default:
         if (keyAscii < 32)
             return; // other control characters type nothing
-        setSelText(QString::fromUcs4(reinterpret_cast<const char32_t *>(&keyAscii), 1));
+        {
+            const QString typed = limitedForInput(QString::fromUcs4(reinterpret_cast<const char32_t *>(&keyAscii), 1));
+            if (!typed.isEmpty())
+                setSelText(typed);
+        }
         break;
     }
     ensureCursorVisible();
@@ -723,7 +781,7 @@ bool RichTextBox::canInsertFromMimeData(const QMimeData *source) const
 void RichTextBox::insertFromMimeData(const QMimeData *source)
 {
     if (source && source->hasText() && !isReadOnly())
-        setSelText(source->text());
+        setSelText(limitedForInput(source->text()));
 }
 
 QMimeData *RichTextBox::createMimeDataFromSelection() const

@@ -20,6 +20,7 @@
 
 #include <QPlainTextEdit>
 #include <QString>
+#include <functional>
 
 class QMimeData;
 
@@ -73,6 +74,16 @@ public:
     void setSelStart(int pos);            // caret at pos, nothing selected
     void setSelLength(int length);        // selects from SelStart
     void setSelText(const QString &text); // replaces the selection; caret after the new text
+    // Replaces the selection through `edit`, which works on a cursor holding the selection (for
+    // rich content); reported like setSelText. The caret ends where the cursor ends.
+    void editSelection(const std::function<void(QTextCursor &)> &edit);
+    // Replaces the whole text through `edit` on an emptied document; the caret goes to 0 and the
+    // change is reported like setText.
+    void replaceAll(const std::function<void(QTextCursor &)> &edit);
+
+    // The most characters typing or pasting may bring the text to (0: no limit). Code is not limited.
+    int maxLength() const { return m_maxLength; }
+    void setMaxLength(int n) { m_maxLength = qMax(0, n); }
 
     // The selection with its direction, for code that must put it back exactly.
     struct Selection {
@@ -185,4 +196,8 @@ private:
     int m_reportedEnd = 0;
     ChangeSpan m_lastChange;
     bool m_pressInside = false;
+    int m_maxLength = 0;
+
+    // Text that typing may insert over the selection without passing the length limit.
+    QString limitedForInput(const QString &text) const;
 };
