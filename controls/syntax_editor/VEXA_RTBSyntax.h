@@ -72,17 +72,78 @@ public:
     // (further members of the colouring engine)
 
     // ---- Line-wise editing commands ----
+    // Each command edits through the inner box's selection only: every write of the selected text
+    // is a change of its own, reported to the host (and recoloured) before the command goes on.
+    // Enter (13) with the caret not at 0: a line break followed by the leading TABs and blanks of
+    // the line that holds the character before the caret. The key is left for the caller to cancel.
     void AutoIndent(int &intKeyCode);
+    // "{" (123) with the caret not at 0: an indented block "{", line break, one TAB more than the
+    // TABs before the caret, line break, those TABs, "}"; the caret ends on the middle line.
     void BlockIndent(int &intKeyCode);
+    // A TAB at the start of every line of a selection over several lines (the block stays selected),
+    // or the selection replaced by one TAB.
     void MultiTab();
+    // One leading TAB or blank removed from every line of the selection, or from the caret's line.
     void BackTab();
+    // "//" at the start of every line from the selection's first line to the line holding its end.
     void CommentBlock();
+    // One "//" removed from the start of each of those lines, after any leading TABs and blanks.
     void UnCommentBlock();
-    // (further members of the line-wise commands)
 
     // ---- Text queries and script analysis ----
-    int GetCurrentLine();
-    // (further members of the text queries)
+    // Lines are the text's paragraphs (ending in CR LF), never display lines.
+    // The low and the high 16 bits of a packed value, read as signed values.
+    static qint16 LoWord(qint32 DWord);
+    static qint16 HiWord(qint32 DWord);
+    // Where a position's caret stands in the box's viewport, in pixels: x in the low 16 bits,
+    // y in the high 16 bits (a qint32 inside the variant).
+    QVariant GetPosFromChar(qint32 lSelStart) const;
+    // 1-based position of the first occurrence of the name that begins a line (at the start of
+    // the text or after a line feed), -1 when there is none. Case-sensitive; the name may be the
+    // start of a longer word.
+    qint32 GoToScriptBlock(const QString &ScriptBlockName) const;
+    // The heading of the local accum report (no accum is listed; the name is not used).
+    QString AccumCount(const QString &ScriptBlockName) const;
+    // The report of the globalaccum registers in use, each once, in ascending order (through the
+    // host's sorted List3, which is left filled).
+    QString GlobalAccumCount();
+    // Removes duplicates (texts compared without regard to case) and elements without a text form;
+    // the kept elements move to the front in their order, the freed slots at the end become empty
+    // (invalid variants). The size does not change. Returns the number removed.
+    static qint32 FilterDuplicates(QVariantList &arr);
+    static qint32 FilterDuplicates(QVariant &arr); // a variant holding a list
+    // Sorts ascending in place between the bounds; plngRight 0 sorts the whole array. Bounds are
+    // limited to the array.
+    static void QuickSortLong(QList<qint32> &plngArray, qint32 plngLeft = 0, qint32 plngRight = 0);
+    // The number of "{" minus the number of "}" in the whole text.
+    qint32 CountBlocks() const;
+    // The position just before the start of the 0-based line (-1 for line 0, -2 past the last
+    // line); line -1 stands for the caret's line.
+    qint32 GetCharNr(qint32 lngLineNumber) const;
+    qint32 GetLineCount() const;
+    // Scrolls the view by the given number of lines (negative: up).
+    void LineScroll(qint32 Lines);
+    // 1-based line of the caret.
+    qint32 GetCurrentLine() const;
+    // The caret's line without its line break.
+    QString GetLineText() const;
+    // 0-based column of the caret in its line (32767 at most).
+    qint16 GetColumn() const;
+
+private:
+    // Helpers of the line-wise commands and text queries.
+    // The start of a line as the box's line index gives it: -1 past the last line;
+    // line -1 is the caret's line.
+    int LineIndex(int line) const;
+    // The character at a CR LF position (a null character outside the text).
+    QChar CharAt(int pos) const;
+    // A position limited to the text.
+    int ClampPos(int pos) const;
+    // Selects the lines first..last with the last line's line break (to the end of the text when
+    // the block holds the text's last line).
+    void SelectLineBlock(int first, int last);
+
+public:
 
     // ---- Pass-through members of the inner box ----
     QString Text() const;
