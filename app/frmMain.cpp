@@ -410,24 +410,24 @@ void frmMain::Form_Load()
     List4->hide();
     // 6. Options, which also switch the side pane and lay the window out.
     options::LoadOptions();
-    // 7. The editor's font.
+    // 7. The editor's font, on the editor's own font object.
     {
-        QFont f = VEXA_RTBSyntax1->box()->font();
-        f.setFamily(m.FontName);
-        f.setBold(m.FontBold);
-        f.setItalic(m.FontItalic);
-        if (m.FontSize > 0)
-            f.setPointSize(m.FontSize);
-        f.setStrikeOut(m.FontStrikeThru);
-        f.setUnderline(m.FontUnderline);
-        VEXA_RTBSyntax1->box()->setFont(f);
+        const std::shared_ptr<StdFont> font = VEXA_RTBSyntax1->Font();
+        font->setName(m.FontName);
+        font->setBold(m.FontBold);
+        font->setItalic(m.FontItalic);
+        font->setSize(m.FontSize);
+        font->setStrikethrough(m.FontStrikeThru);
+        font->setUnderline(m.FontUnderline);
     }
     // 8.
     InitSyntaxEditor();
     // 9. The toolbar timer.
     Timer1->setInterval(10);
     Timer1->start();
-    // 10-12. The file dialogs take their folder and filters when shown; the paragraph indent.
+    // 10, 12. The file dialogs take their folder, filters and titles when shown.
+    // 11. The paragraph indent.
+    VEXA_RTBSyntax1->setSelIndent(3);
     // 13. Side pane.
     if (m.ShowTreeView == 1) {
         TreeView1->show();

@@ -12,6 +12,7 @@ VEXA_RTBSyntax::VEXA_RTBSyntax(QWidget *parent)
     rtb->setListener(this);
     setFocusProxy(rtb);
     PrevSelStart = 0;
+    initPassThrough();
 }
 
 VEXA_RTBSyntax::~VEXA_RTBSyntax()
@@ -102,53 +103,3 @@ void VEXA_RTBSyntax::rtbMouseUp(int Button, int Shift, float X, float Y)
     raise("MouseUp", [&](EditorEvents &e) { e.MouseUp(Button, Shift, X, Y); });
 }
 
-// ---- Text and selection -------------------------------------------------------------------
-
-QString VEXA_RTBSyntax::Text() const
-{
-    return rtb->text();
-}
-
-void VEXA_RTBSyntax::setText(const QString &New_Text)
-{
-    IsColorizing = true;
-    try {
-        rtb->setText(New_Text);
-    } catch (...) {
-        IsColorizing = false;
-        throw;
-    }
-    IsColorizing = false;
-    ReColorize();
-    PropertyChanged(QStringLiteral("Text"));
-}
-
-int VEXA_RTBSyntax::SelStart() const
-{
-    return rtb->selStart();
-}
-
-void VEXA_RTBSyntax::setSelStart(int New_SelStart)
-{
-    rtb->setSelStart(New_SelStart);
-}
-
-int VEXA_RTBSyntax::SelLength() const
-{
-    return rtb->selLength();
-}
-
-void VEXA_RTBSyntax::setSelLength(int New_SelLength)
-{
-    rtb->setSelLength(New_SelLength);
-}
-
-QString VEXA_RTBSyntax::SelText() const
-{
-    return rtb->selText();
-}
-
-void VEXA_RTBSyntax::setSelText(const QString &New_SelText)
-{
-    rtb->setSelText(New_SelText);
-}

@@ -6,11 +6,17 @@
 
 #include "controls/syntax_editor/EditorHost.h"
 #include "platform/RichTextBox.h"
+#include "platform/StdFont.h"
+
+#include <QPixmap>
+#include <memory>
 
 #include <QVariant>
 #include <QtGlobal>
 #include <exception>
 #include <QWidget>
+
+class QPrinter;
 
 class VEXA_RTBSyntax : public QWidget, private RichTextBoxEvents
 {
@@ -154,6 +160,84 @@ public:
     void setSelLength(int New_SelLength);
     QString SelText() const;
     void setSelText(const QString &New_SelText);
+
+    // Designer properties (written values are reported under their stored key).
+    bool AutoVerbMenu() const;
+    void setAutoVerbMenu(bool New_AutoVerbMenu);
+    quint32 BackColor() const;
+    void setBackColor(quint32 New_BackColor);
+    quint32 ForeColor() const;                    // stored only; no text takes this colour
+    void setForeColor(quint32 New_ForeColor);
+    qint32 BorderStyle() const;                   // 0 none, 1 fixed single
+    void setBorderStyle(qint32 New_BorderStyle);
+    float BulletIndent() const;
+    void setBulletIndent(float New_BulletIndent);
+    bool Enabled() const;
+    void setEnabled(bool New_Enabled);
+    QString filename() const;
+    void setFilename(const QString &New_FileName);
+    std::shared_ptr<StdFont> Font() const;        // the box's own font object
+    void setFont(const std::shared_ptr<StdFont> &New_Font);
+    bool HideSelection() const;
+    void setHideSelection(bool New_HideSelection);
+    qint32 hWnd() const;                          // the inner box's handle
+    void setHWnd(qint32 New_hWnd);                // stored only
+    bool Locked() const;
+    void setLocked(bool New_Locked);
+    qint32 MaxLength() const;
+    void setMaxLength(qint32 New_MaxLength);
+    std::shared_ptr<QPixmap> MouseIcon() const;
+    void setMouseIcon(const std::shared_ptr<QPixmap> &New_MouseIcon);
+    qint32 MousePointer() const;
+    void setMousePointer(qint32 New_MousePointer);
+    float RightMargin() const;
+    void setRightMargin(float New_RightMargin);
+
+    // Methods. Options of Find: 2 whole word, 4 match case, 8 no highlight.
+    qint32 Find(const QString &bstrString, const QVariant &vStart = QVariant(), const QVariant &vEnd = QVariant(),
+                const QVariant &vOptions = QVariant());
+    qint32 GetLineFromChar(qint32 lChar) const;
+    void LoadFile(const QString &bstrFilename, const QVariant &vFileType = QVariant()); // 0 RTF, 1 text
+    void Refresh();
+    void SaveFile(const QString &bstrFilename, const QVariant &vFlags = QVariant());    // 0 RTF, 1 text
+    void SelPrint(QPrinter *lHDC, const QVariant &vStartDoc = QVariant());
+    void Span(const QString &bstrCharacterSet, const QVariant &vForward = QVariant(), const QVariant &vNegate = QVariant());
+    void UpTo(const QString &bstrCharacterSet, const QVariant &vForward = QVariant(), const QVariant &vNegate = QVariant());
+
+    // Properties of the running program: in design mode a read fails with error 394 and a write
+    // with error 383. Values that differ across the selection read as a null variant.
+    QVariant SelAlignment() const;
+    void setSelAlignment(const QVariant &New_SelAlignment);
+    QVariant SelBold() const;
+    void setSelBold(const QVariant &New_SelBold);
+    QVariant SelItalic() const;
+    void setSelItalic(const QVariant &New_SelItalic);
+    QVariant SelStrikethru() const;
+    void setSelStrikethru(const QVariant &New_SelStrikethru);
+    QVariant SelUnderline() const;
+    void setSelUnderline(const QVariant &New_SelUnderline);
+    QVariant SelBullet() const;
+    void setSelBullet(const QVariant &New_SelBullet);
+    QVariant SelCharOffset() const;
+    void setSelCharOffset(const QVariant &New_SelCharOffset);
+    QString SelRTF() const;
+    void setSelRTF(const QString &New_SelRTF);
+    QVariant SelTabCount() const;
+    void setSelTabCount(const QVariant &New_SelTabCount);
+    QVariant SelTabs(qint16 Index) const;
+    void setSelTabs(qint16 Index, const QVariant &New_SelTabs);
+    QVariant SelColor() const;
+    void setSelColor(const QVariant &New_SelColor);
+    QVariant SelHangingIndent() const;
+    void setSelHangingIndent(const QVariant &New_SelHangingIndent);
+    QVariant SelIndent() const;
+    void setSelIndent(const QVariant &New_SelIndent);
+    QVariant SelRightIndent() const;
+    void setSelRightIndent(const QVariant &New_SelRightIndent);
+    QVariant SelProtected() const;
+    void setSelProtected(const QVariant &New_SelProtected);
+    QString TextRTF() const;
+    void setTextRTF(const QString &New_TextRTF);
     // (further pass-through members)
 
 signals:
@@ -235,5 +319,25 @@ private:
     quint32 m_ColorOf_Normal = 0;
     QString m_Syntax_StringChar;
     QString m_Syntax_CommentChar;
+    // Backing fields of the pass-through members.
+    quint32 m_ForeColor = 0;
+    qint32 m_hWnd = 0;
+    float m_BulletIndent = 0;
+    float m_RightMargin = 100000;
+    QString m_FileName;
+    bool m_AutoVerbMenu = false;
+    bool m_HideSelection = true;
+    qint32 m_BorderStyle = 1;
+    qint32 m_MousePointer = 0;
+    std::shared_ptr<StdFont> m_Font;
+    std::shared_ptr<QPixmap> m_MouseIcon;
+    QMetaObject::Connection m_fontConnection;
+    quint32 m_BackColor = 0;
+    qint32 m_boxHandle = 0;
+    void initPassThrough();
+    // Fails with the given error while the host is being designed.
+    void requireRunMode(int error) const;
+    void applyFont();
+    void applySelectionVisibility();
     // (further instance state)
 };
