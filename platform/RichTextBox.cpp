@@ -598,14 +598,7 @@ void RichTextBox::defaultKeyDown(int keyCode, int shift, QKeyEvent *original, bo
         chars.clear();
 
     if (!chars.isEmpty()) {
-        const QList<uint> codes = chars.toUcs4();
-        for (uint code : codes) {
-            int keyAscii = int(code);
-            if (m_listener)
-                m_listener->rtbKeyPress(keyAscii);
-            if (keyAscii != 0)
-                typeCharacter(keyAscii, shift);
-        }
+        typeCharacters(chars, shift);
         return;
     }
 
@@ -633,6 +626,18 @@ void RichTextBox::defaultKeyDown(int keyCode, int shift, QKeyEvent *original, bo
     if (isNavigationKey(keyCode)) {
         QKeyEvent nav(QEvent::KeyPress, qtKeyForKeyCode(keyCode), modifiersFromShift(shift));
         QPlainTextEdit::keyPressEvent(&nav);
+    }
+}
+
+void RichTextBox::typeCharacters(const QString &chars, int shift)
+{
+    const QList<uint> codes = chars.toUcs4();
+    for (uint code : codes) {
+        int keyAscii = int(code);
+        if (m_listener)
+            m_listener->rtbKeyPress(keyAscii);
+        if (keyAscii != 0)
+            typeCharacter(keyAscii, shift);
     }
 }
 
@@ -673,21 +678,15 @@ void RichTextBox::typeCharacter(int keyAscii, int shift)
 
 void RichTextBox::deleteBackward(bool word)
 {
-    if (isReadOnly())
-        return;
-    QTextCursor c = textCursor();
-    if (c.hasSelection()) {
-        setSelText(QString());
-        return;
-    }
-    const int to = c.position();
-    if (to == 0)
-        return;
-    c.movePosition(word ? QTextCursor::PreviousWord : QTextCursor::PreviousCharacter, QTextCursor::MoveAnchor);
-    replaceDocRange(c.position(), to, QString());
+    deleteFromCaret(word ? QTextCursor::PreviousWord : QTextCursor::PreviousCharacter);
 }
 
 void RichTextBox::deleteForward(bool word)
+{
+    deleteFromCaret(word ? QTextCursor::NextWord : QTextCursor::NextCharacter);
+}
+
+void RichTextBox::deleteFromCaret(int move)
 {
     if (isReadOnly())
         return;
@@ -696,13 +695,11 @@ void RichTextBox::deleteForward(bool word)
         setSelText(QString());
         return;
     }
-    const int from = c.position();
-    c.movePosition(word ? QTextCursor::NextWord : QTextCursor::NextCharacter, QTextCursor::MoveAnchor);
-    if (c.position() == from)
+    const int caret = c.position();
+    c.movePosition(QTextCursor::MoveOperation(move), QTextCursor::MoveAnchor);
+    if (c.position() == caret)
         return;
-    const int to = c.position();
-    // Keep the caret where it is: the Windows box does not move it for Delete.
-    replaceDocRange(from, to, QString());
+    replaceDocRange(qMin(caret, c.position()), qMax(caret, c.position()), QString());
 }
 
 void RichTextBox::inputMethodEvent(QInputMethodEvent *e)
@@ -714,14 +711,7 @@ void RichTextBox::inputMethodEvent(QInputMethodEvent *e)
     }
     QInputMethodEvent preeditOnly(e->preeditString(), e->attributes());
     QPlainTextEdit::inputMethodEvent(&preeditOnly);
-    const QList<uint> codes = commit.toUcs4();
-    for (uint code : codes) {
-        int keyAscii = int(code);
-        if (m_listener)
-            m_listener->rtbKeyPress(keyAscii);
-        if (keyAscii != 0)
-            typeCharacter(keyAscii, 0);
-    }
+    typeCharacters(commit, 0);
     e->accept();
 }
 

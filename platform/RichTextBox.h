@@ -175,9 +175,12 @@ private:
 
     // The default work of the box for a key that its listener left in place.
     void defaultKeyDown(int keyCode, int shift, QKeyEvent *original, bool changed);
+    // Each character raises KeyPress and is typed as the listener leaves it.
+    void typeCharacters(const QString &chars, int shift);
     void typeCharacter(int keyAscii, int shift);
     void deleteBackward(bool word);
     void deleteForward(bool word);
+    void deleteFromCaret(int move); // a QTextCursor::MoveOperation
     void replaceDocRange(int docFrom, int docTo, const QString &text);
 
     // Selection end in document positions, with CR LF snapping.

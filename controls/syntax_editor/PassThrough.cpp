@@ -39,6 +39,13 @@ bool isWordChar(QChar c)
     return c.isLetterOrNumber() || c == QLatin1Char('_');
 }
 
+// Sets a flag while it lives, clearing it also when the work inside fails.
+struct FlagOn {
+    bool &flag;
+    explicit FlagOn(bool &f) : flag(f) { flag = true; }
+    ~FlagOn() { flag = false; }
+};
+
 int nextHandle()
 {
     static int handle = 0x10000;
@@ -94,11 +101,7 @@ QString VEXA_RTBSyntax::Text() const
 void VEXA_RTBSyntax::setText(const QString &New_Text)
 {
     {
-        struct Colouring {
-            bool &flag;
-            explicit Colouring(bool &f) : flag(f) { flag = true; }
-            ~Colouring() { flag = false; }
-        } colouring(IsColorizing);
+        const FlagOn colouring(IsColorizing);
         rtb->setText(New_Text);
     }
     ReColorize();
@@ -751,11 +754,7 @@ void VEXA_RTBSyntax::setTextRTF(const QString &New_TextRTF)
 {
     requireRunMode(ControlError::SetNotPermitted);
     {
-        struct Colouring {
-            bool &flag;
-            explicit Colouring(bool &f) : flag(f) { flag = true; }
-            ~Colouring() { flag = false; }
-        } colouring(IsColorizing);
+        const FlagOn colouring(IsColorizing);
         if (startsAsRtf(New_TextRTF)) {
             const QByteArray bytes = cp1252::encode(New_TextRTF);
             rtb->replaceAll([&](QTextCursor &c) { rtf::read(bytes, c.document()); });
