@@ -143,6 +143,7 @@ frmMain::frmMain(QWidget *parent)
     };
     buildControls();
     buildMenus();
+    connectReferenceControls();
     setCaption(QStringLiteral("Torvale"));
     resize(toPixels(kDesignWidth), toPixels(kDesignHeight) + menuBar()->sizeHint().height());
 }

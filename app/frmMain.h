@@ -140,7 +140,56 @@ public:
     // ---- Auto-completion and reference ----
     void subAutoComplete();
     void LoadScriptRef();
+    // The caret at the last SelChange handled; where the tree double-clicks insert.
+    int LastSelStart = 0;
+    // Set by Backspace and Delete: the next change offers no completion.
+    bool SkipAutoComplete = false;
+    // While above 0, changes are not auto-completed: text that the program inserts and selects
+    // itself (tree double-clicks, inserted map name or date) must not be completed. Use
+    // AutoCompleteOff rather than changing it by hand.
+    int SuppressAutoComplete = 0;
+    class AutoCompleteOff
+    {
+    public:
+        explicit AutoCompleteOff(frmMain *form) : m_form(form) { ++m_form->SuppressAutoComplete; }
+        ~AutoCompleteOff() { --m_form->SuppressAutoComplete; }
+        AutoCompleteOff(const AutoCompleteOff &) = delete;
+        AutoCompleteOff &operator=(const AutoCompleteOff &) = delete;
+    private:
+        frmMain *m_form;
+    };
+    // The typed word before a caret position: from just after the last TAB, blank or line break
+    // before pos up to pos; empty at 0.
+    QString TypedWordBefore(int pos) const;
+    void ShowAutoCompleteList();
+    void ShowCmdHelp();
+    void ShowCmdDescription();
+    void List4_Click();
+    void List4_DblClick();
+    void List4_KeyDown(int &KeyCode, int Shift);
+    void Picture2_MouseDown();
+    void Picture2_MouseUp();
+    // pos: in the tree's viewport, pixels.
+    void TreeView1_MouseDown(const QPoint &pos);
+    void TreeView1_DblClick();
+    void TreeView1_NodeClick(QTreeWidgetItem *Node);
+    void Label3_Change();
+    void Label4_Change();
+    // Sets a label's caption and runs its change handler (the tool tip follows the caption).
+    void setLabel3(const QString &caption);
+    void setLabel4(const QString &caption);
+    // The key of a reference-tree node: the category key ("LVL") or "Child_<c>_<i>".
+    static QString NodeKey(const QTreeWidgetItem *node);
+    // The reference-tree node with this key, or null.
+    QTreeWidgetItem *TreeView1Node(const QString &key) const;
     // (further completion and reference members)
+private:
+    void connectReferenceControls();
+    QPoint completionPlace() const;
+    bool TreeView1Hit = false;        // the last press in the reference tree hit a node
+    std::shared_ptr<class ScriptRefDb> m_refDb;   // the reference tree's connection
+    std::shared_ptr<class ScriptRefDb> m_helpDb;  // the command help box's connection
+public:
 
     // ---- Map import ----
     void ImportMapNames();

@@ -1,11 +1,503 @@
 #include "app/frmMain.h"
 
-// The scripting-reference tree and the auto-completion list with its help box.
+#include "app/Module1.h"
+#include "app/ScriptRefDb.h"
+#include "controls/syntax_editor/VEXA_RTBSyntax.h"
+#include "platform/AppPath.h"
 
-void frmMain::subAutoComplete()
+#include <QApplication>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QTextCursor>
+#include <QTreeWidget>
+
+#include <functional>
+
+// The scripting-reference tree with its usage and description panel, and the auto-completion
+// list with its command help box.
+
+namespace {
+
+struct Category {
+    const char *name;
+    const char *key;
+};
+
+const Category kCategories[Module1::CategoryCount] = {
+    {"Level Interaction", "LVL"},
+    {"Spawn Related", "SPAWN"},
+    {"Game Control", "GAMECTRL"},
+    {"Accum Registers", "ACCUM"},
+    {"Control Structures", "CTRL"},
+    {"Entity Handling", "ENTITY"},
+    {"Message System", "MSG"},
+    {"Objective Handling", "OBJ"},
+    {"Models and Texture Related", "MODELS"},
+    {"Movement Related", "MOVEMENT"},
+    {"Command Post Related", "CP"},
+    {"Tank Related", "TANK"},
+    {"Construction Related", "CONSTR"},
+    {"Sound", "SOUND"},
+};
+
+const QString kNotFound = QStringLiteral("Script reference database 'scriptref.mdb' not found.");
+const QString kUnreadable =
+    QStringLiteral("Script reference database 'scriptref.mdb' could not be read; the scripting reference is empty.");
+
+// Design sizes, twips.
+const int kList4Width = 1935;
+const int kList4Height = 1425;
+const int kPicture2Height = 285;
+const int kPicture2Extra = 75;
+const int kBelowCaret = 100;
+
+const int KeyRole = Qt::UserRole;
+
+// Forwards the events of the watched objects to one handler; true from the handler eats the event.
+class EventRelay : public QObject
 {
+public:
+    using Handler = std::function<bool(QObject *, QEvent *)>;
+    EventRelay(QObject *parent, Handler handler) : QObject(parent), m_handler(std::move(handler)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override { return m_handler(watched, event); }
+
+private:
+    Handler m_handler;
+};
+
+// Waits for the next mouse release anywhere in the program (the help box hides itself on a
+// press, so its own release never reaches it), shows the help box again and goes.
+class ReleaseWatch : public QObject
+{
+public:
+    static constexpr const char *Name = "Picture2ReleaseWatch";
+    explicit ReleaseWatch(frmMain *form) : QObject(form), m_form(form)
+    {
+        setObjectName(QLatin1String(Name));
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        Q_UNUSED(watched)
+        if (event->type() == QEvent::MouseButtonRelease && !m_done) {
+            m_done = true;
+            setObjectName(QString());
+            qApp->removeEventFilter(this);
+            deleteLater();
+            m_form->Picture2_MouseUp();
+        }
+        return false;
+    }
+
+private:
+    frmMain *m_form;
+    bool m_done = false;
+};
+
+// The whole part of the decimal number that text begins with; 0 when it begins with none.
+int leadingNumber(QStringView text)
+{
+    qint64 n = 0;
+    for (const QChar ch : text) {
+        if (!ch.isDigit() || ch.unicode() > 127)
+            break;
+        n = n * 10 + (ch.unicode() - '0');
+        if (n > INT_MAX)
+            return -1; // out of every range; callers check the bounds
+    }
+    return int(n);
 }
+
+int shiftBits(Qt::KeyboardModifiers mods)
+{
+    int s = 0;
+    if (mods & Qt::ShiftModifier)
+        s |= shiftbits::Shift;
+    if (mods & Qt::ControlModifier)
+        s |= shiftbits::Ctrl;
+    if (mods & Qt::AltModifier)
+        s |= shiftbits::Alt;
+    return s;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Wiring
+
+void frmMain::connectReferenceControls()
+{
+    m_refDb = std::make_shared<ScriptRefDb>();
+    m_helpDb = std::make_shared<ScriptRefDb>();
+
+    QFont bold = Label3->font();
+    bold.setBold(true);
+    Label3->setFont(bold);
+
+    List4->setSelectionMode(QAbstractItemView::SingleSelection);
+    List4->resize(toPixels(kList4Width), toPixels(kList4Height));
+    Picture2->resize(toPixels(kPicture2Extra), toPixels(kPicture2Height));
+    Picture2->setContentsMargins(0, 0, 0, 0);
+    QPalette tip = Picture2->palette();
+    tip.setColor(QPalette::Window, QApplication::palette().color(QPalette::ToolTipBase));
+    tip.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::ToolTipText));
+    Picture2->setPalette(tip);
+
+    connect(TreeView1, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem *item, int) { TreeView1_NodeClick(item); });
+    connect(List4, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            List4_Click();
+    });
+
+    auto *relay = new EventRelay(this, [this](QObject *watched, QEvent *event) -> bool {
+        const QEvent::Type t = event->type();
+        if (watched == TreeView1->viewport()) {
+            if (t == QEvent::MouseButtonPress)
+                TreeView1_MouseDown(static_cast<QMouseEvent *>(event)->position().toPoint());
+            else if (t == QEvent::MouseButtonDblClick)
+                TreeView1_DblClick();
+            return false;
+        }
+        if (watched == List4 && t == QEvent::KeyPress) {
+            auto *ke = static_cast<QKeyEvent *>(event);
+            if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+                int KeyCode = vk::Return;
+                List4_KeyDown(KeyCode, shiftBits(ke->modifiers()));
+                return KeyCode == 0;
+            }
+            return false;
+        }
+        if (watched == List4->viewport() && t == QEvent::MouseButtonDblClick) {
+            List4_DblClick();
+            return true;
+        }
+        if (watched == Picture2 && t == QEvent::MouseButtonPress) {
+            Picture2_MouseDown();
+            return true;
+        }
+        return false;
+    });
+    TreeView1->viewport()->installEventFilter(relay);
+    List4->installEventFilter(relay);
+    List4->viewport()->installEventFilter(relay);
+    Picture2->installEventFilter(relay);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reference tree
 
 void frmMain::LoadScriptRef()
 {
+    Module1 &m = M();
+    // 1. An empty tree and empty labels.
+    TreeView1->clear();
+    TreeView1Hit = false;
+    setLabel3(QString());
+    setLabel4(QString());
+    // 2. The categories.
+    for (int c = 0; c < Module1::CategoryCount; ++c) {
+        m.CategoryName[c] = QString::fromLatin1(kCategories[c].name);
+        m.CategoryKey[c] = QString::fromLatin1(kCategories[c].key);
+        m.Ref[c] = ReferenceRows();
+    }
+    // The help box opens its own connection when it first needs it.
+    m_helpDb->close();
+    // 3. The file.
+    const QString path = ResolveFile(apppath::file(ScriptRefDb::FileName));
+    if (!FileExists(apppath::file(ScriptRefDb::FileName)) || path.isEmpty()) {
+        m_refDb->close();
+        UpdateError(kNotFound);
+        return;
+    }
+    // 4-6. The connection (kept open) and the rows of each category in stored order.
+    bool good = m_refDb->open(path, ScriptRefDb::Mode::ReadOnly);
+    for (int c = 0; good && c < Module1::CategoryCount; ++c) {
+        const QVector<ScriptRefRow> rows = m_refDb->rows(m.CategoryName[c], &good);
+        ReferenceRows &ref = m.Ref[c];
+        for (const ScriptRefRow &r : rows) {
+            ref.CMD << r.cmd;
+            ref.DESCR1 << r.descr1;
+            ref.DESCR2 << r.descr2;
+        }
+    }
+    if (!good) {
+        // A file that is not a readable reference: say so and show nothing of it.
+        for (int c = 0; c < Module1::CategoryCount; ++c)
+            m.Ref[c] = ReferenceRows();
+        m_refDb->close();
+        UpdateError(kUnreadable);
+        return;
+    }
+    // 7-8. The roots in index order, each with its commands in stored order.
+    QList<QTreeWidgetItem *> roots;
+    for (int c = 0; c < Module1::CategoryCount; ++c) {
+        auto *root = new QTreeWidgetItem(QStringList{m.CategoryName[c]});
+        root->setData(0, KeyRole, m.CategoryKey[c]);
+        const QStringList &cmds = m.Ref[c].CMD;
+        for (int i = 0; i < cmds.size(); ++i) {
+            auto *child = new QTreeWidgetItem(root, QStringList{cmds[i]});
+            child->setData(0, KeyRole, QStringLiteral("Child_%1_%2").arg(c).arg(i));
+        }
+        roots << root;
+    }
+    TreeView1->addTopLevelItems(roots);
+}
+
+QString frmMain::NodeKey(const QTreeWidgetItem *node)
+{
+    return node ? node->data(0, KeyRole).toString() : QString();
+}
+
+QTreeWidgetItem *frmMain::TreeView1Node(const QString &key) const
+{
+    for (int r = 0; r < TreeView1->topLevelItemCount(); ++r) {
+        QTreeWidgetItem *root = TreeView1->topLevelItem(r);
+        if (NodeKey(root) == key)
+            return root;
+        for (int i = 0; i < root->childCount(); ++i)
+            if (NodeKey(root->child(i)) == key)
+                return root->child(i);
+    }
+    return nullptr;
+}
+
+void frmMain::TreeView1_MouseDown(const QPoint &pos)
+{
+    TreeView1Hit = TreeView1->itemAt(pos) != nullptr;
+}
+
+void frmMain::TreeView1_NodeClick(QTreeWidgetItem *Node)
+{
+    // A category is a root node, whether or not it holds commands.
+    if (!Node || !Node->parent()) {
+        setLabel3(QString());
+        setLabel4(QString());
+        return;
+    }
+    const QString key = NodeKey(Node);
+    const int first = key.indexOf(QLatin1Char('_'));
+    const int second = first < 0 ? -1 : key.indexOf(QLatin1Char('_'), first + 1);
+    int c = 0, i = 0;
+    if (first >= 0)
+        c = leadingNumber(QStringView(key).mid(first + 1, second < 0 ? -1 : second - first - 1));
+    if (second >= 0)
+        i = leadingNumber(QStringView(key).mid(second + 1));
+    const Module1 &m = M();
+    if (c < 0 || c >= Module1::CategoryCount || i < 0 || i >= m.Ref[c].CMD.size()) {
+        setLabel3(QString());
+        setLabel4(QString());
+        return;
+    }
+    setLabel3(m.Ref[c].DESCR1.value(i));
+    setLabel4(m.Ref[c].DESCR2.value(i));
+}
+
+void frmMain::TreeView1_DblClick()
+{
+    QTreeWidgetItem *node = TreeView1->currentItem();
+    if (!TreeView1Hit || !node || !node->parent())
+        return;
+    const int p = LastSelStart;
+    const QString command = node->text(0);
+    {
+        // The command is inserted as it stands: completing it would add the rest of another word.
+        AutoCompleteOff noCompletion(this);
+        VEXA_RTBSyntax1->setSelText(command);
+    }
+    VEXA_RTBSyntax1->setSelStart(p);
+    VEXA_RTBSyntax1->setSelLength(command.size());
+    VEXA_RTBSyntax1->setFocus();
+}
+
+void frmMain::setLabel3(const QString &caption)
+{
+    Label3->setText(caption);
+    Label3_Change();
+}
+
+void frmMain::setLabel4(const QString &caption)
+{
+    Label4->setText(caption);
+    Label4_Change();
+}
+
+void frmMain::Label3_Change()
+{
+    Label3->setToolTip(Label3->text());
+}
+
+void frmMain::Label4_Change()
+{
+    Label4->setToolTip(Label4->text());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Auto-completion
+
+QString frmMain::TypedWordBefore(int pos) const
+{
+    if (pos <= 0)
+        return QString();
+    const RichTextBox *box = VEXA_RTBSyntax1->box();
+    pos = qMin(pos, box->textLength());
+    // A line break ends every word, so the word lies within the caret's line.
+    const int line = box->lineFromChar(pos);
+    const int start = box->lineStart(line);
+    const QString before = box->lineText(line).left(qMax(0, pos - start));
+    int from = before.size();
+    while (from > 0) {
+        const QChar ch = before.at(from - 1);
+        if (ch == QLatin1Char('\t') || ch == QLatin1Char(' ') || ch == QLatin1Char('\n'))
+            break;
+        --from;
+    }
+    return before.mid(from);
+}
+
+void frmMain::subAutoComplete()
+{
+    const Module1 &m = M();
+    if (!Loaded || !m.AutoComplete)
+        return;
+    if (SuppressAutoComplete > 0) {
+        // Text the program inserted: whatever the list offered no longer applies.
+        List4->hide();
+        Picture2->hide();
+        return;
+    }
+    if (SkipAutoComplete) {
+        SkipAutoComplete = false;
+        return;
+    }
+    const QString w = TypedWordBefore(VEXA_RTBSyntax1->SelStart());
+    if (w.isEmpty()) {
+        VEXA_RTBSyntax1->setSelText(QString());
+        List4->hide();
+        Picture2->hide();
+        return;
+    }
+    List4->clear();
+    // The words are copied: the nested runs below read the same list.
+    const QStringList words = m.CompletionWords;
+    QString f;
+    bool found = false;
+    for (const QString &entry : words) {
+        if (!entry.startsWith(w, Qt::CaseSensitive))
+            continue;
+        List4->addItem(entry);
+        if (!found) {
+            f = entry;
+            found = true;
+        }
+        ShowAutoCompleteList();
+        const int s = VEXA_RTBSyntax1->SelStart();
+        const QString r = f.mid(w.size());
+        // An ordinary change: the change handler records it and runs this procedure again,
+        // nested, which fills the list with the words that begin with f.
+        VEXA_RTBSyntax1->setSelText(r);
+        VEXA_RTBSyntax1->setSelStart(s);
+        VEXA_RTBSyntax1->setSelLength(r.size());
+        VEXA_RTBSyntax1->setFocus();
+        ShowCmdHelp();
+    }
+}
+
+QPoint frmMain::completionPlace() const
+{
+    RichTextBox *box = VEXA_RTBSyntax1->box();
+    QTextCursor c(box->document());
+    c.setPosition(box->toDocPos(VEXA_RTBSyntax1->SelStart()));
+    const QPoint caret = box->viewport()->mapTo(List4->parentWidget(), box->cursorRect(c).topLeft());
+    const int lineHeight = QFontMetrics(font()).height();
+    return QPoint(caret.x(), caret.y() + lineHeight + toPixels(kBelowCaret));
+}
+
+void frmMain::ShowAutoCompleteList()
+{
+    const QPoint place = completionPlace();
+    List4->setCurrentRow(0);
+    List4->move(place);
+    List4->show();
+    List4->raise();
+    List4->setFocus();
+}
+
+void frmMain::ShowCmdHelp()
+{
+    // Directly under the list, wherever the list was last placed.
+    Picture2->move(List4->x(), List4->y() + List4->height());
+    Picture2->show();
+    Picture2->raise();
+    ShowCmdDescription();
+}
+
+void frmMain::ShowCmdDescription()
+{
+    QString usage;
+    const QListWidgetItem *current = List4->currentItem();
+    const QString command = current ? current->text() : QString();
+    if (!command.isEmpty()) {
+        // Looked up afresh every time, so that changes made by the reference editor show at once.
+        // Any failure reads as an empty usage line.
+        if (!m_helpDb->isOpen()) {
+            const QString path = ResolveFile(apppath::file(ScriptRefDb::FileName));
+            if (!path.isEmpty())
+                m_helpDb->open(path, ScriptRefDb::Mode::ReadOnly);
+        }
+        if (m_helpDb->isOpen())
+            usage = m_helpDb->usageLine(command);
+    }
+    Picture2->setText(usage);
+    Picture2->resize(QFontMetrics(font()).horizontalAdvance(usage) + toPixels(kPicture2Extra),
+                     toPixels(kPicture2Height));
+    Picture2->update();
+}
+
+void frmMain::List4_Click()
+{
+    ShowCmdDescription();
+}
+
+void frmMain::List4_DblClick()
+{
+    VEXA_RTBSyntax1->setFocus();
+    int KeyCode = vk::Return;
+    int Shift = 0;
+    VEXA_RTBSyntax1_KeyDown(KeyCode, Shift);
+}
+
+void frmMain::List4_KeyDown(int &KeyCode, int Shift)
+{
+    Q_UNUSED(Shift)
+    if (KeyCode != vk::Return)
+        return;
+    KeyCode = 0;
+    VEXA_RTBSyntax1->setFocus();
+    int key = vk::Return;
+    int shift = 0;
+    VEXA_RTBSyntax1_KeyDown(key, shift);
+}
+
+void frmMain::Picture2_MouseDown()
+{
+    Picture2->hide();
+    // A hidden widget gets no release: watch for it program-wide until it comes.
+    if (findChild<QObject *>(QLatin1String(ReleaseWatch::Name), Qt::FindDirectChildrenOnly))
+        return;
+    qApp->installEventFilter(new ReleaseWatch(this));
+}
+
+void frmMain::Picture2_MouseUp()
+{
+    Picture2->show();
+    Picture2->raise();
 }

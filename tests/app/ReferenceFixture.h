@@ -1,0 +1,151 @@
+#pragma once
+// Shared by the reference-tree and auto-completion tests: a small reference database written
+// with QSqlDatabase, and a main window loaded over a temporary program folder.
+
+#include "app/Module1.h"
+#include "app/frmMain.h"
+#include "controls/syntax_editor/VEXA_RTBSyntax.h"
+#include "platform/AppPath.h"
+#include "platform/Dialogs.h"
+#include "platform/SettingsStore.h"
+
+#include <QtTest>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace fixture {
+
+// One row of MAIN (and BACKUP); a null QVariant stores NULL.
+struct Row {
+    QString cat;
+    QString cmd;
+    QVariant descr1;
+    QVariant descr2;
+};
+
+// A connection of the test's own, closed and removed when it goes.
+class Connection
+{
+public:
+    explicit Connection(const QString &path)
+        : m_name(QStringLiteral("fixture-%1").arg(++s_count))
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(path);
+        m_open = db.open();
+    }
+    ~Connection()
+    {
+        QSqlDatabase::database(m_name, false).close();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    bool isOpen() const { return m_open; }
+    // Runs one statement with bound values; the error text, empty on success.
+    QString exec(const QString &sql, const QVariantList &values = {})
+    {
+        QSqlQuery q(QSqlDatabase::database(m_name, false));
+        if (!q.prepare(sql))
+            return q.lastError().text() + QStringLiteral(" (prepare failed)");
+        for (const QVariant &v : values)
+            q.addBindValue(v);
+        const QString error = q.exec() ? QString() : q.lastError().text() + QStringLiteral(" (failed)");
+        q.finish();
+        return error;
+    }
+
+private:
+    static inline int s_count = 0;
+    QString m_name;
+    bool m_open = false;
+};
+
+// Writes a reference database with MAIN and BACKUP holding rows in this stored order.
+inline QString writeDatabase(const QString &path, const QList<Row> &rows)
+{
+    Connection c(path);
+    if (!c.isOpen())
+        return QStringLiteral("cannot open ") + path;
+    for (const char *table : {"MAIN", "BACKUP"}) {
+        QString e = c.exec(QStringLiteral("CREATE TABLE %1 (ID INTEGER PRIMARY KEY, CAT TEXT COLLATE NOCASE,"
+                                          " CMD TEXT COLLATE NOCASE, DESCR1 TEXT, DESCR2 TEXT)")
+                               .arg(QLatin1String(table)));
+        if (!e.isEmpty())
+            return e;
+        int id = 0;
+        for (const Row &r : rows) {
+            e = c.exec(QStringLiteral("INSERT INTO %1 (ID, CAT, CMD, DESCR1, DESCR2) VALUES (?, ?, ?, ?, ?)")
+                           .arg(QLatin1String(table)),
+                       {++id, r.cat, r.cmd, r.descr1, r.descr2});
+            if (!e.isEmpty())
+                return e;
+        }
+    }
+    return QString();
+}
+
+inline bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// A double click as the platform delivers it: press, release, double-click, release. (QTest's
+// own mouseDClick on a widget sends the double-click event alone.)
+inline void doubleClick(QWidget *w, const QPoint &pos)
+{
+    QTest::mousePress(w, Qt::LeftButton, {}, pos);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, pos);
+    QTest::mouseDClick(w, Qt::LeftButton, {}, pos);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, pos);
+}
+
+// A main window loaded the way the program loads it, over a temporary program folder that the
+// test fills first (database) through folder().
+class MainWindow
+{
+public:
+    MainWindow()
+    {
+        resetModule1();
+        InitProgramState();
+        settings::useStoreFile(m_dir.filePath(QStringLiteral("settings.ini")));
+        apppath::setPath(m_dir.path());
+    }
+    ~MainWindow()
+    {
+        form.reset();
+        dialogs.reset();
+        settings::useStoreFile(QString());
+        apppath::setPath(QString());
+        resetModule1();
+    }
+    QString folder() const { return m_dir.path(); }
+    QString databasePath() const { return m_dir.filePath(QStringLiteral("scriptref.mdb")); }
+
+    // Creates and loads the window; shown for the tests that use the mouse or the caret.
+    frmMain &load(bool show = true)
+    {
+        dialogs = std::make_unique<ScriptedDialogs>();
+        form = std::make_unique<frmMain>();
+        form->EndProgram = []() {};
+        form->Form_Load();
+        if (show) {
+            form->show();
+            if (!QTest::qWaitForWindowExposed(form.get()))
+                qWarning("main window not exposed");
+        }
+        return *form;
+    }
+
+    std::unique_ptr<ScriptedDialogs> dialogs;
+    std::unique_ptr<frmMain> form;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+} // namespace fixture

@@ -1,0 +1,348 @@
+// Auto-completion while typing: the offered rest, the list under the caret, the undo records a
+// completion leaves, and the command help box with its usage line from the reference database.
+
+#include "app/ReferenceFixture.h"
+
+#include <QLabel>
+#include <QListWidget>
+
+using fixture::Row;
+
+namespace {
+
+QList<Row> helpRows()
+{
+    return {
+        {"Control Structures", "trigger", "trigger <targetname> <function>", "Calls a trigger."},
+        {"Accum Registers", "trigger_if_equal", "accum <n> trigger_if_equal <value> <target> <trigger>", ""},
+        {"Game Control", "setglobalfog", "setglobalfog <bool> <duration> <r> <g> <b> <depth>", ""},
+        {"Control Structures", "wait", "wait <duration>", "Waits."},
+        {"Message System", "wm_announce_icon", QVariant(), ""},
+    };
+}
+
+QStringList listEntries(const QListWidget *list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+// Types the keys into the editor; "\b" is Backspace and "\x1b" Escape.
+void typeKeys(frmMain &frm, const QString &keys)
+{
+    QWidget *box = frm.VEXA_RTBSyntax1->box();
+    for (const QChar ch : keys) {
+        if (ch == QLatin1Char('\b'))
+            QTest::keyClick(box, Qt::Key_Backspace);
+        else if (ch == QLatin1Char('\x1b'))
+            QTest::keyClick(box, Qt::Key_Escape);
+        else
+            QTest::keyClick(box, ch.toLatin1());
+    }
+}
+
+} // namespace
+
+class tst_AutoComplete : public QObject
+{
+    Q_OBJECT
+private slots:
+    void completion_data();
+    void completion();
+    void recordsOfOneCompletion();
+    void placedUnderTheCaret();
+    void helpBoxReadsChangesAtOnce();
+    void helpBoxWithoutDatabase_data();
+    void helpBoxWithoutDatabase();
+    void acceptFromTheList_data();
+    void acceptFromTheList();
+    void helpBoxStepsAsideWhilePressed();
+    void programTextIsNotCompleted();
+};
+
+void tst_AutoComplete::completion_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<bool>("autoComplete");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("offered");   // the selected rest after the caret
+    QTest::addColumn<bool>("listShown");    // list and help box alike
+    QTest::addColumn<QStringList>("list");  // checked while shown
+    QTest::addColumn<QString>("help");
+    QTest::addColumn<int>("records");       // undo records left by the last key
+
+    const QStringList triggerWords{"trigger", "trigger_if_equal"};
+    const QString triggerUsage = QStringLiteral("trigger <targetname> <function>");
+    // "t": the rest of "trigger"; the list is what begins with "trigger"; a record for the typed
+    // change and one for each of the three words that begin with "t".
+    QTest::newRow("t") << "t" << true << "trigger" << "rigger" << true << triggerWords << triggerUsage << 4;
+    // Fourteen words begin with "set"; the list holds only what begins with the first of them.
+    QTest::newRow("set") << "set" << true << "setglobalfog" << "globalfog" << true << QStringList{"setglobalfog"}
+                         << "setglobalfog <bool> <duration> <r> <g> <b> <depth>" << 15;
+    // A whole word: nothing to insert, so no record beyond the typed one.
+    QTest::newRow("wait") << "wait" << true << "wait" << "" << true << QStringList{"wait", "wait_while_equal", "wait"}
+                          << "wait <duration>" << 1;
+    QTest::newRow("first word that matches") << "wm_announce" << true << "wm_announce_icon" << "_icon" << true
+                                             << QStringList{"wm_announce_icon"} << "" << 3;
+    QTest::newRow("on the second line") << "x\rtri" << true << "x\r\ntrigger" << "gger" << true << triggerWords
+                                        << triggerUsage << 3;
+    QTest::newRow("capital") << "T" << true << "T" << "" << false << QStringList() << "" << 1;
+    QTest::newRow("blank hides") << "t " << true << "t " << "" << false << QStringList() << "" << 1;
+    QTest::newRow("no match keeps the list") << "tr*" << true << "tr*" << "" << true << QStringList() << triggerUsage << 1;
+    QTest::newRow("backspace skips one") << "tr\b" << true << "tr" << "" << true << triggerWords << triggerUsage << 1;
+    QTest::newRow("after the skip") << "tr\bi" << true << "trigger" << "gger" << true << triggerWords << triggerUsage << 3;
+    QTest::newRow("escape removes the rest") << "wm_announce\x1b" << true << "wm_announce" << "" << false
+                                             << QStringList() << "" << 1;
+    QTest::newRow("escape, then typing") << "t\x1br" << true << "trigger" << "igger" << true << triggerWords
+                                         << triggerUsage << 3;
+    QTest::newRow("option off") << "t" << false << "t" << "" << false << QStringList() << "" << 1;
+}
+
+void tst_AutoComplete::completion()
+{
+    QFETCH(QString, keys);
+    QFETCH(bool, autoComplete);
+    QFETCH(QString, text);
+    QFETCH(QString, offered);
+    QFETCH(bool, listShown);
+    QFETCH(QStringList, list);
+    QFETCH(QString, help);
+    QFETCH(int, records);
+
+    fixture::MainWindow w;
+    QCOMPARE(fixture::writeDatabase(w.databasePath(), helpRows()), QString());
+    frmMain &frm = w.load();
+    M().AutoComplete = autoComplete;
+    VEXA_RTBSyntax *ed = frm.VEXA_RTBSyntax1;
+    ed->setText(QString());
+
+    typeKeys(frm, keys.left(keys.size() - 1));
+    const int before = M().UndoList.size();
+    typeKeys(frm, keys.right(1));
+
+    QCOMPARE(ed->Text(), text);
+    QCOMPARE(ed->SelText(), offered);
+    QCOMPARE(ed->SelStart() + ed->SelLength(), int(text.size()));
+    QCOMPARE(!frm.List4->isHidden(), listShown);
+    QCOMPARE(!frm.Picture2->isHidden(), listShown);
+    if (listShown) {
+        QCOMPARE(listEntries(frm.List4), list);
+        if (!list.isEmpty())
+            QCOMPARE(frm.List4->currentRow(), 0);
+        QCOMPARE(frm.Picture2->text(), help);
+    }
+    QCOMPARE(M().UndoList.size() - before, records);
+    QVERIFY(M().RedoList.isEmpty());
+    QVERIFY(!frm.SkipAutoComplete);
+    if (listShown)
+        QCOMPARE(frm.focusWidget(), static_cast<QWidget *>(ed->box()));
+}
+
+void tst_AutoComplete::recordsOfOneCompletion()
+{
+    fixture::MainWindow w;
+    frmMain &frm = w.load(false);
+    frm.VEXA_RTBSyntax1->setText(QString());
+    M().UndoList.clear();
+    M().RedoList.append(UndoElement{0, 3, QStringLiteral("old")});
+
+    typeKeys(frm, QStringLiteral("t"));
+
+    const QList<UndoElement> &u = M().UndoList;
+    QCOMPARE(u.size(), 4);
+    QCOMPARE(u[0].SelStart, 1);
+    QCOMPARE(u[0].TextLen, 1);
+    QCOMPARE(u[0].Text, QStringLiteral("t"));
+    for (int i = 1; i < 4; ++i) {
+        QCOMPARE(u[i].SelStart, 7);
+        QCOMPARE(u[i].TextLen, 7);
+        QCOMPARE(u[i].Text, QStringLiteral("trigger"));
+    }
+    QVERIFY(M().RedoList.isEmpty());
+}
+
+void tst_AutoComplete::placedUnderTheCaret()
+{
+    fixture::MainWindow w;
+    QCOMPARE(fixture::writeDatabase(w.databasePath(), helpRows()), QString());
+    frmMain &frm = w.load();
+    VEXA_RTBSyntax *ed = frm.VEXA_RTBSyntax1;
+    ed->setText(QStringLiteral("game_manager\r\n{\r\n\tspawn\r\n\t{\r\n\t\t"));
+    ed->setSelStart(ed->Text().size());
+
+    typeKeys(frm, QStringLiteral("wa"));
+
+    // The list ends up under the end of the completed word "wait".
+    QCOMPARE(ed->SelText(), QStringLiteral("it"));
+    RichTextBox *box = ed->box();
+    QTextCursor at(box->document());
+    at.setPosition(box->toDocPos(ed->Text().size()));
+    const QRect caret(box->viewport()->mapTo(frm.List4->parentWidget(), box->cursorRect(at).topLeft()),
+                      box->cursorRect(at).size());
+    QVERIFY(!frm.List4->isHidden());
+    QCOMPARE(frm.List4->x(), caret.x());
+    QVERIFY2(frm.List4->y() > caret.bottom(), "the list lies below the caret's line");
+    QVERIFY(frm.List4->y() < caret.bottom() + 3 * caret.height());
+    QCOMPARE(frm.List4->size(), QSize(frm.toPixels(1935), frm.toPixels(1425)));
+    // The help box directly under the list, as wide as its text and a little more.
+    QCOMPARE(frm.Picture2->pos(), frm.List4->geometry().bottomLeft() + QPoint(0, 1));
+    QCOMPARE(frm.Picture2->text(), QStringLiteral("wait <duration>"));
+    QCOMPARE(frm.Picture2->width(),
+             frm.fontMetrics().horizontalAdvance(QStringLiteral("wait <duration>")) + frm.toPixels(75));
+    QCOMPARE(frm.Picture2->height(), frm.toPixels(285));
+    QCOMPARE(frm.Picture2->palette().color(QPalette::Window), QApplication::palette().color(QPalette::ToolTipBase));
+}
+
+void tst_AutoComplete::helpBoxReadsChangesAtOnce()
+{
+    fixture::MainWindow w;
+    QCOMPARE(fixture::writeDatabase(w.databasePath(), helpRows()), QString());
+    frmMain &frm = w.load(false);
+    frm.VEXA_RTBSyntax1->setText(QString());
+    typeKeys(frm, QStringLiteral("t"));
+    QCOMPARE(frm.Picture2->text(), QStringLiteral("trigger <targetname> <function>"));
+
+    // Another connection (the reference editor's) writes while the help box's stays open.
+    {
+        fixture::Connection editor(w.databasePath());
+        QVERIFY(editor.isOpen());
+        QCOMPARE(editor.exec(QStringLiteral("UPDATE MAIN SET DESCR1 = ? WHERE CMD = ?"),
+                             {QStringLiteral("trigger <target> <new function>"), QStringLiteral("trigger")}),
+                 QString());
+        QCOMPARE(editor.exec(QStringLiteral("UPDATE MAIN SET DESCR1 = ? WHERE CMD = ?"),
+                             {QStringLiteral("changed too"), QStringLiteral("trigger_if_equal")}),
+                 QString());
+    }
+    typeKeys(frm, QStringLiteral("r"));
+    QCOMPARE(frm.Picture2->text(), QStringLiteral("trigger <target> <new function>"));
+    // Choosing another entry looks its line up as well.
+    frm.List4->setCurrentRow(1);
+    QCOMPARE(frm.Picture2->text(), QStringLiteral("changed too"));
+    frm.List4->setCurrentRow(0);
+    QCOMPARE(frm.Picture2->text(), QStringLiteral("trigger <target> <new function>"));
+}
+
+void tst_AutoComplete::helpBoxWithoutDatabase_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("missing") << "missing";
+    QTest::newRow("not a database") << "garbage";
+    QTest::newRow("command not listed") << "fixture";
+}
+
+void tst_AutoComplete::helpBoxWithoutDatabase()
+{
+    QFETCH(QString, kind);
+    fixture::MainWindow w;
+    if (kind == QLatin1String("garbage"))
+        QVERIFY(fixture::writeFile(w.databasePath(), QByteArray(2048, 'x')));
+    else if (kind == QLatin1String("fixture"))
+        QCOMPARE(fixture::writeDatabase(w.databasePath(), helpRows()), QString());
+    frmMain &frm = w.load(false);
+    frm.VEXA_RTBSyntax1->setText(QString());
+
+    typeKeys(frm, QStringLiteral("playso"));
+
+    QCOMPARE(frm.VEXA_RTBSyntax1->Text(), QStringLiteral("playsound"));
+    QVERIFY(!frm.List4->isHidden());
+    QVERIFY(!frm.Picture2->isHidden());
+    QCOMPARE(frm.Picture2->text(), QString());
+    QCOMPARE(frm.Picture2->width(), frm.toPixels(75));
+    // Typing goes on.
+    typeKeys(frm, QStringLiteral("und "));
+    QCOMPARE(frm.VEXA_RTBSyntax1->Text(), QStringLiteral("playsound "));
+    QVERIFY(frm.List4->isHidden());
+}
+
+void tst_AutoComplete::acceptFromTheList_data()
+{
+    QTest::addColumn<bool>("doubleClick");
+    QTest::newRow("Enter in the list") << false;
+    QTest::newRow("double-click in the list") << true;
+}
+
+void tst_AutoComplete::acceptFromTheList()
+{
+    QFETCH(bool, doubleClick);
+    fixture::MainWindow w;
+    QCOMPARE(fixture::writeDatabase(w.databasePath(), helpRows()), QString());
+    frmMain &frm = w.load();
+    VEXA_RTBSyntax *ed = frm.VEXA_RTBSyntax1;
+    ed->setText(QStringLiteral("accum 1 "));
+    ed->setSelStart(8);
+    typeKeys(frm, QStringLiteral("t"));
+    QCOMPARE(listEntries(frm.List4), QStringList({"trigger", "trigger_if_equal"}));
+
+    if (doubleClick) {
+        QListWidgetItem *item = frm.List4->item(1);
+        fixture::doubleClick(frm.List4->viewport(), frm.List4->visualItemRect(item).center());
+    } else {
+        frm.List4->setCurrentRow(1);
+        QCOMPARE(frm.Picture2->text(), QStringLiteral("accum <n> trigger_if_equal <value> <target> <trigger>"));
+        QTest::keyClick(frm.List4, Qt::Key_Return);
+    }
+
+    QCOMPARE(ed->Text(), QStringLiteral("accum 1 trigger_if_equal"));
+    QCOMPARE(ed->SelLength(), 0);
+    QCOMPARE(ed->SelStart(), 24);
+    QVERIFY(frm.List4->isHidden());
+    QVERIFY(frm.Picture2->isHidden());
+    QCOMPARE(frm.focusWidget(), static_cast<QWidget *>(ed->box()));
+}
+
+void tst_AutoComplete::helpBoxStepsAsideWhilePressed()
+{
+    fixture::MainWindow w;
+    QCOMPARE(fixture::writeDatabase(w.databasePath(), helpRows()), QString());
+    frmMain &frm = w.load();
+    frm.VEXA_RTBSyntax1->setText(QString());
+    typeKeys(frm, QStringLiteral("t"));
+    QVERIFY(!frm.Picture2->isHidden());
+    const QPoint inside = frm.Picture2->rect().center();
+    const QPoint inClient = frm.Picture2->mapTo(frm.centralWidget(), inside);
+
+    QTest::mousePress(frm.Picture2, Qt::LeftButton, {}, inside);
+    QVERIFY(frm.Picture2->isHidden());
+    // The release reaches whatever lies beneath, not the hidden box.
+    QTest::mouseRelease(frm.centralWidget(), Qt::LeftButton, {}, inClient);
+    QVERIFY(!frm.Picture2->isHidden());
+    // A second press works the same.
+    QTest::mousePress(frm.Picture2, Qt::LeftButton, {}, inside);
+    QVERIFY(frm.Picture2->isHidden());
+    QTest::mouseRelease(frm.centralWidget(), Qt::LeftButton, {}, inClient);
+    QVERIFY(!frm.Picture2->isHidden());
+    QVERIFY(!frm.List4->isHidden());
+}
+
+void tst_AutoComplete::programTextIsNotCompleted()
+{
+    fixture::MainWindow w;
+    frmMain &frm = w.load(false);
+    VEXA_RTBSyntax *ed = frm.VEXA_RTBSyntax1;
+    ed->setText(QString());
+    typeKeys(frm, QStringLiteral("t"));
+    QVERIFY(!frm.List4->isHidden());
+    const int before = M().UndoList.size();
+    {
+        frmMain::AutoCompleteOff off(&frm);
+        {
+            frmMain::AutoCompleteOff nested(&frm);
+            ed->setSelText(QStringLiteral("wm_announce"));
+        }
+        ed->setSelText(QStringLiteral(" se"));
+    }
+    QCOMPARE(ed->Text(), QStringLiteral("twm_announce se"));
+    QCOMPARE(ed->SelLength(), 0);
+    QCOMPARE(M().UndoList.size(), before + 2);
+    QVERIFY(frm.List4->isHidden());
+    QVERIFY(frm.Picture2->isHidden());
+    QCOMPARE(frm.SuppressAutoComplete, 0);
+    // Afterwards typing is completed again.
+    typeKeys(frm, QStringLiteral("t"));
+    QCOMPARE(ed->SelText(), QStringLiteral("globalfog"));
+}
+
+QTEST_MAIN(tst_AutoComplete)
+#include "tst_autocomplete.moc"
