@@ -63,6 +63,8 @@ void tst_MainWindow::init()
     InitProgramState();
     m_dir = new QTemporaryDir;
     apppath::setPath(m_dir->path());
+    // The program folder holds the built reference database.
+    QFile::copy(QStringLiteral(TORVALE_PROGRAM_DIR "/scriptref.mdb"), m_dir->filePath(QStringLiteral("scriptref.mdb")));
     settings::useStoreFile(m_dir->filePath(QStringLiteral("settings.ini")));
     // Not a first run: the preset option off, everything else at its default.
     putSetting("GetPreset", QStringLiteral("0"));
