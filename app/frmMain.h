@@ -126,6 +126,24 @@ public:
     bool SaveAs();
     void UpdateError(const QString &message);
     // (further document members)
+    int BackupTicks = 0;              // minutes counted since the last timed backup
+    void OpenFile();
+    // Writes the backup copy when backups are on; true when one was written.
+    bool SaveBackup();
+    void funNew_Click();
+    void funOpen_Click();
+    void funSave_Click();
+    void funSaveAs_Click();
+    void funSavePreset_Click();
+    void timerAutoSave_Timer();
+    void txtError_DblClick();
+private:
+    // Puts a whole text into the editor through the load sequence and starts its undo history.
+    void putDocumentText(const QString &text);
+    // Writes the editor's text to a script file; on failure reports it (error list and a box).
+    bool writeDocument(const QString &path);
+    QString m_lastBackupError;        // the backup failure last reported (reported once in a row)
+public:
 
     // ---- Editor events ----
     void VEXA_RTBSyntax1_Change();
@@ -134,6 +152,15 @@ public:
     void VEXA_RTBSyntax1_KeyPress(int &KeyAscii);
     void VEXA_RTBSyntax1_SelChange();
     // (further editor-event members)
+    int LastSelStart = 0;             // the caret at the last SelChange handled
+    bool SkipAutoComplete = false;    // the next change offers no completion
+    // The number of loaded windows of the program whose object name is frmName, ignoring case.
+    int FormCount(const QString &frmName) const;
+    // The first loaded window of that name, or nullptr.
+    QWidget *LoadedForm(const QString &frmName) const;
+    // Refreshes the command help box after Up or Down in the completion list (set by the
+    // completion code; nothing happens while it is empty).
+    std::function<void()> RefreshCmdDescription;
 
     // ---- Auto-completion and reference ----
     void subAutoComplete();

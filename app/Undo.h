@@ -1,0 +1,6 @@
+#pragma once
+
+class VEXA_RTBSyntax;
+
+void RecordUndoStep(VEXA_RTBSyntax *editor);
+void ResetUndoHistory(VEXA_RTBSyntax *editor);
