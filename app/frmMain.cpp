@@ -271,7 +271,14 @@ void frmMain::buildMenus()
     funSavePreset = mnuFile->addAction(QStringLiteral("Save to &Preset"));
     mnuFile->addSeparator();
     funClose = mnuFile->addAction(QStringLiteral("Exit"));
-    connect(funNew, &QAction::triggered, this, [this]() { NewFile(); });
+    connect(funNew, &QAction::triggered, this, [this]() { funNew_Click(); });
+    connect(funOpen, &QAction::triggered, this, [this]() { funOpen_Click(); });
+    connect(funSave, &QAction::triggered, this, [this]() { funSave_Click(); });
+    connect(funSaveAs, &QAction::triggered, this, [this]() { funSaveAs_Click(); });
+    connect(funSavePreset, &QAction::triggered, this, [this]() { funSavePreset_Click(); });
+    // The document's timer and error list.
+    connect(timerAutoSave, &QTimer::timeout, this, [this]() { timerAutoSave_Timer(); });
+    connect(txtError, &QListWidget::itemDoubleClicked, this, [this]() { txtError_DblClick(); });
     connect(funClose, &QAction::triggered, this, [this]() { funClose_Click(); });
 
     mnuEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
@@ -456,11 +463,11 @@ void frmMain::Form_Load()
     // 16.
     InitStatusBar();
     // 17. The command line.
-    QString command = m.Command;
-    command.remove(QLatin1Char('"'));
-    if (command.isEmpty()) {
+    if (m.Command.isEmpty()) {
         NewFile();
     } else {
+        QString command = m.Command;
+        command.remove(QLatin1Char('"'));
         QString text;
         if (!ReadScriptFile(command, &text)) {
             UpdateError(QStringLiteral("Unknown error involving the script or map file."));
@@ -469,11 +476,12 @@ void frmMain::Form_Load()
             FilePath = command;
             FileTitle = GetFileName(command);
             MapName = DeriveMapName(FileTitle);
-            LoadSequence([&]() { VEXA_RTBSyntax1->setText(text); });
+            putDocumentText(text);
             Modified = false;
             HasFile = true;
             setCaption(FileTitle + QStringLiteral(" - Torvale"));
-            ImportMapNames();
+            if (!MapName.isEmpty())
+                ImportMapNames();
         }
     }
     // 18. The reference tree.

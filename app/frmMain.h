@@ -126,6 +126,24 @@ public:
     bool SaveAs();
     void UpdateError(const QString &message);
     // (further document members)
+    int BackupTicks = 0;              // minutes counted since the last timed backup
+    void OpenFile();
+    // Writes the backup copy when backups are on; true when one was written.
+    bool SaveBackup();
+    void funNew_Click();
+    void funOpen_Click();
+    void funSave_Click();
+    void funSaveAs_Click();
+    void funSavePreset_Click();
+    void timerAutoSave_Timer();
+    void txtError_DblClick();
+private:
+    // Puts a whole text into the editor through the load sequence and starts its undo history.
+    void putDocumentText(const QString &text);
+    // Writes the editor's text to a script file; on failure reports it (error list and a box).
+    bool writeDocument(const QString &path);
+    QString m_lastBackupError;        // the backup failure last reported (reported once in a row)
+public:
 
     // ---- Editor events ----
     void VEXA_RTBSyntax1_Change();
@@ -136,6 +154,10 @@ public:
     void funUndo_Click();
     void funRedo_Click();
     // (further editor-event members)
+    // The number of loaded windows of the program whose object name is frmName, ignoring case.
+    int FormCount(const QString &frmName) const;
+    // The first loaded window of that name, or nullptr.
+    QWidget *LoadedForm(const QString &frmName) const;
 
     // ---- Auto-completion and reference ----
     void subAutoComplete();

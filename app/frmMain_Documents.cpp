@@ -1,38 +1,297 @@
 #include "app/frmMain.h"
 
 #include "app/Module1.h"
+#include "app/ScriptFile.h"
+#include "app/Undo.h"
 #include "controls/syntax_editor/VEXA_RTBSyntax.h"
+#include "platform/AppPath.h"
+#include "platform/Dialogs.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QTime>
 #include <QTimer>
 
-// Documents: new, open, save, the error list.
+// Documents: new, open, save, the preset, the backups and the error list.
+
+namespace {
+
+const QString kAppSuffix = QStringLiteral(" - Torvale");
+const QString kUntitledCaption = QStringLiteral("Untitled - Torvale");
+const QString kReadError = QStringLiteral("Unknown error involving the script or map file.");
+
+QString timeOfDay()
+{
+    return QTime::currentTime().toString(QStringLiteral("hh:mm:ss"));
+}
+
+// The open or save dialog for scripts: it starts in the maps folder, script files first.
+QString askScriptFile(QWidget *owner, DialogService::FileRequest::Kind kind)
+{
+    DialogService::FileRequest r;
+    r.kind = kind;
+    r.title = kind == DialogService::FileRequest::Save ? QStringLiteral("Save script file")
+                                                       : QStringLiteral("Open script file");
+    r.folder = M().WolfDir;
+    // "*" rather than "*.*": on this platform "*.*" misses names without a dot.
+    r.filters = QStringList{QStringLiteral("Script files (*.script)"), QStringLiteral("All files (*)")};
+    return DialogService::instance().file(owner, r);
+}
+
+// A file of the program folder, found without regard to the letter case of its name.
+QString programFile(const QString &name)
+{
+    const QString path = apppath::file(name);
+    const QString existing = ResolveFile(path);
+    return existing.isEmpty() ? path : existing;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// New and Open
+
+void frmMain::putDocumentText(const QString &text)
+{
+    LoadSequence([&]() { VEXA_RTBSyntax1->setText(text); });
+    ResetUndoHistory(VEXA_RTBSyntax1);
+}
 
 void frmMain::NewFile()
 {
-    VEXA_RTBSyntax1->setText(QString());
-    FilePath.clear();
-    FileTitle.clear();
-    MapName.clear();
-    HasFile = false;
+    Module1 &m = M();
+    if (!m.GetPreset) {
+        VEXA_RTBSyntax1->setText(QString());
+        ResetUndoHistory(VEXA_RTBSyntax1);
+    } else {
+        if (!FileExists(apppath::file(QStringLiteral("preset.txt"))))
+            return;
+        const QString preset = programFile(QStringLiteral("preset.txt"));
+        QString text;
+        QString error;
+        if (!ReadScriptFile(preset, &text, &error)) {
+            UpdateError(QStringLiteral("The preset file could not be read: ") + error);
+            MsgBox(QStringLiteral("The preset file ") + QDir::toNativeSeparators(preset)
+                       + QStringLiteral(" could not be read.\n") + error,
+                   mb::OKOnly | mb::Exclamation, QString(), this);
+            return;
+        }
+        putDocumentText(text);
+    }
     Modified = false;
-    setCaption(QStringLiteral("Untitled - Torvale"));
+    HasFile = false;
+    setCaption(kUntitledCaption);
+    FileTitle.clear();
+    // A new document never came from a file: it has no map and no backup of its own, so it
+    // must not write over the backup of the script that was open before it.
+    MapName.clear();
     timerAutoSave->stop();
+}
+
+void frmMain::OpenFile()
+{
+    const QString path = askScriptFile(this, DialogService::FileRequest::Open);
+    if (path.isEmpty())
+        return;
+    const QString title = GetFileName(path);
+    const QString mapName = DeriveMapName(title);
+
+    QString text;
+    if (!ReadScriptFile(path, &text)) {
+        UpdateError(kReadError);
+        return;
+    }
+    FilePath = path;
+    FileTitle = title;
+    MapName = mapName;
+    putDocumentText(text);
+    Modified = false;
+    HasFile = true;
+    setCaption(FileTitle + kAppSuffix);
+    if (!timerAutoSave->isActive())
+        timerAutoSave->start();
+    SaveBackup();
+    if (!MapName.isEmpty())
+        ImportMapNames();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Save
+
+bool frmMain::writeDocument(const QString &path)
+{
+    QString error;
+    if (WriteScriptFile(path, WithFinalLineEnd(VEXA_RTBSyntax1->Text()), &error))
+        return true;
+    const QString file = QDir::toNativeSeparators(path);
+    UpdateError(QStringLiteral("The script could not be saved to ") + file + QStringLiteral(": ") + error);
+    MsgBox(QStringLiteral("The script could not be saved to ") + file + QStringLiteral(".\n") + error,
+           mb::OKOnly | mb::Critical, QString(), this);
+    return false;
 }
 
 bool frmMain::SaveCurrent()
 {
-    return false;
+    const bool written = writeDocument(FilePath);
+    if (written) {
+        Modified = false;
+        HasFile = true;
+        setCaption(FileTitle + kAppSuffix);
+    }
+    SaveBackup();
+    return written;
 }
 
 bool frmMain::SaveAs()
 {
-    return false;
+    const QString path = askScriptFile(this, DialogService::FileRequest::Save);
+    if (path.isEmpty())
+        return false;
+    const QString title = GetFileName(path);
+    if (QFileInfo::exists(path)) {
+        const int answer = MsgBox(title + QStringLiteral(" already exists.\nDo you want to replace it?"),
+                                  mb::YesNo | mb::Exclamation, QStringLiteral("Save script file"), this);
+        if (answer != mb::Yes)
+            return false;
+    }
+    if (!writeDocument(path))
+        return false;
+    FilePath = path;
+    FileTitle = title;
+    Modified = false;
+    HasFile = true;
+    setCaption(FileTitle + kAppSuffix);
+    return true;
 }
+
+// ---------------------------------------------------------------------------------------------
+// The File menu
+
+namespace {
+// Asks the save question; true when the command may go on (saved or not wanted).
+bool saveBeforeLeaving(frmMain *w, const QString &question)
+{
+    const int answer = MsgBox(question, mb::YesNoCancel | mb::Question, QStringLiteral("Save?"), w);
+    if (answer == mb::Cancel)
+        return false;
+    if (answer == mb::Yes) {
+        if (w->HasFile)
+            w->SaveCurrent();
+        else
+            w->SaveAs();
+        if (w->Modified)
+            return false; // the save did not complete
+    }
+    return true;
+}
+} // namespace
+
+void frmMain::funNew_Click()
+{
+    if (Modified) {
+        const QString question = HasFile
+            ? QStringLiteral("Do you want to save ") + FileTitle + QStringLiteral("?")
+            : QStringLiteral("Do you want to save?");
+        if (!saveBeforeLeaving(this, question))
+            return;
+    }
+    NewFile();
+}
+
+void frmMain::funOpen_Click()
+{
+    if (Modified) {
+        const QString name = HasFile ? FileTitle : QStringLiteral("Untitled");
+        if (!saveBeforeLeaving(this, QStringLiteral("Do you want to save ") + name))
+            return;
+    }
+    OpenFile();
+}
+
+void frmMain::funSave_Click()
+{
+    if (HasFile)
+        SaveCurrent();
+    else
+        SaveAs();
+}
+
+void frmMain::funSaveAs_Click()
+{
+    SaveAs();
+}
+
+void frmMain::funSavePreset_Click()
+{
+    const int answer = MsgBox(QStringLiteral("Are you sure you want to change the preset?\n"
+                                             "While it is not extremely important, there is no option to reset it!"),
+                              mb::YesNo | mb::Exclamation, QStringLiteral("Confirm"), this);
+    if (answer != mb::Yes)
+        return;
+    QString error;
+    if (!WriteScriptFile(programFile(QStringLiteral("preset.txt")), WithFinalLineEnd(VEXA_RTBSyntax1->Text()), &error))
+        UpdateError(QStringLiteral("The preset could not be saved: ") + error);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Backups
+
+bool frmMain::SaveBackup()
+{
+    if (!M().AutoBackup)
+        return false;
+    // While a whole text is being put into the editor, the editor's text and the document's
+    // name need not belong together.
+    if (!Loaded)
+        return false;
+    const QString name = BackupFileName(MapName);
+    if (name.isEmpty())
+        return false; // no map name: the document has no backup
+    const QString text = VEXA_RTBSyntax1->Text();
+    const QString path = QDir(apppath::file(QStringLiteral("Backups"))).filePath(name);
+    QString error;
+    if (!WriteScriptFile(path, WithFinalLineEnd(text), &error)) {
+        const QString message = QStringLiteral("The backup could not be saved to ")
+            + QDir::toNativeSeparators(path) + QStringLiteral(": ") + error;
+        // A failing backup folder fails at every tick: one line until something changes.
+        if (message != m_lastBackupError) {
+            m_lastBackupError = message;
+            UpdateError(message);
+        }
+        return false;
+    }
+    m_lastBackupError.clear();
+    SB1Panel2->setText(QStringLiteral("Last AutoBackup saved at: ") + timeOfDay());
+    return true;
+}
+
+void frmMain::timerAutoSave_Timer()
+{
+    // A tick inside a load sequence waits for the next one.
+    if (!Loaded)
+        return;
+    ++BackupTicks;
+    if (BackupTicks >= M().AutoBackupMins) {
+        BackupTicks = 0;
+        SaveBackup();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The error list
 
 void frmMain::UpdateError(const QString &message)
 {
-    txtError->addItem(QStringLiteral("(") + QTime::currentTime().toString(QStringLiteral("hh:mm:ss"))
-                      + QStringLiteral(") - Error: ") + message);
+    txtError->addItem(QStringLiteral("(") + timeOfDay() + QStringLiteral(") - Error: ") + message);
+    txtError->setCurrentRow(txtError->count() - 1);
+    txtError->scrollToItem(txtError->currentItem());
+}
+
+void frmMain::txtError_DblClick()
+{
+    const QListWidgetItem *item = txtError->currentItem();
+    const QString text = item && item->isSelected() ? item->text() : QString();
+    MsgBox(text, mb::OKOnly | mb::Information, QStringLiteral("Error"), this);
 }

@@ -1,0 +1,873 @@
+// The main window's documents: New, Open, Save, Save As, the save questions, the preset, the
+// backups and the error list, driven through a real main window with scripted dialogs.
+
+#include "app/Module1.h"
+#include "app/ScriptFile.h"
+#include "app/frmMain.h"
+#include "controls/syntax_editor/VEXA_RTBSyntax.h"
+#include "platform/AppPath.h"
+#include "platform/Cp1252.h"
+#include "platform/Dialogs.h"
+#include "platform/SettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+namespace {
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArrayLiteral("<missing>");
+    return f.readAll();
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    return f.write(bytes) == bytes.size();
+}
+
+// Makes path an existing ordinary file that cannot be read, also by root. False when this
+// machine offers no such file.
+bool makeUnreadable(const QString &path)
+{
+    const char *targets[] = {"/proc/sys/vm/drop_caches", "/proc/self/mem"};
+    for (const char *t : targets) {
+        QFile::remove(path);
+        if (!QFile::link(QString::fromLatin1(t), path))
+            continue;
+        QString text;
+        if (FileExists(path) && !ReadScriptFile(path, &text))
+            return true;
+    }
+    QFile::remove(path);
+    return false;
+}
+
+const QRegularExpression kErrorLine(QStringLiteral("^\\(\\d\\d:\\d\\d:\\d\\d\\) - Error: "));
+
+} // namespace
+
+class tst_Documents : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void documentState_data();
+    void documentState();
+    void fileDialogs();
+    void saveQuestions_data();
+    void saveQuestions();
+    void questionOutcomes_data();
+    void questionOutcomes();
+    void saveAsAsksBeforeReplacing();
+    void savePreset();
+    void namesOfMapsAndBackups_data();
+    void namesOfMapsAndBackups();
+    void backupsWritten_data();
+    void backupsWritten();
+    void failingScriptWrites_data();
+    void failingScriptWrites();
+    void failingBackupAndPresetWrites();
+    void interruptedWriteKeepsOldFile();
+    void windows1252RoundTrip();
+    void finalLineEnd_data();
+    void finalLineEnd();
+    void errorList();
+
+private:
+    QString prog() const { return m_tmp->filePath(QStringLiteral("prog")); }
+    QString maps() const { return m_tmp->filePath(QStringLiteral("maps")); }
+    QString backups() const { return QDir(prog()).filePath(QStringLiteral("Backups")); }
+    QString mapFile(const QString &name) const { return QDir(maps()).filePath(name); }
+    QStringList backupFiles() const { return QDir(backups()).entryList(QDir::Files | QDir::Hidden); }
+    void setOption(const char *key, const QString &value)
+    {
+        settings::SaveSetting(QStringLiteral("Torvale"), QStringLiteral("Options"), QString::fromLatin1(key), value);
+    }
+    void start(const QString &command = QString())
+    {
+        M().Command = command;
+        m_frm.reset(new frmMain);
+        m_frm->EndProgram = []() {};
+        m_frm->Form_Load();
+    }
+    frmMain &w() { return *m_frm; }
+    QString editorText() { return m_frm->VEXA_RTBSyntax1->Text(); }
+    void type(const QString &s) { m_frm->VEXA_RTBSyntax1->setSelText(s); }
+    // Writes a script into the maps folder and opens it through File > Open's dialog.
+    QString openScript(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = mapFile(name);
+        writeBytes(path, bytes);
+        m_dialogs->chooseFile(path);
+        m_frm->OpenFile();
+        return path;
+    }
+
+    QScopedPointer<QTemporaryDir> m_tmp;
+    QScopedPointer<ScriptedDialogs> m_dialogs;
+    QScopedPointer<frmMain> m_frm;
+};
+
+void tst_Documents::init()
+{
+    resetModule1();
+    InitProgramState();
+    m_tmp.reset(new QTemporaryDir);
+    QVERIFY(m_tmp->isValid());
+    QVERIFY(QDir().mkpath(backups()));
+    QVERIFY(QDir().mkpath(maps()));
+    settings::useStoreFile(m_tmp->filePath(QStringLiteral("settings.ini")));
+    apppath::setPath(prog());
+    // The program folder holds the built reference database.
+    QFile::copy(QStringLiteral(TORVALE_PROGRAM_DIR "/scriptref.mdb"), QDir(prog()).filePath(QStringLiteral("scriptref.mdb")));
+    setOption("GetPreset", QStringLiteral("0"));
+    setOption("AutoIndent", QStringLiteral("0"));
+    setOption("AutoBlockIndent", QStringLiteral("0"));
+    setOption("TypeOther", QStringLiteral("0"));
+    setOption("AutoComplete", QStringLiteral("0"));
+    setOption("AutoBackup", QStringLiteral("1"));
+    setOption("AutoBackupMins", QStringLiteral("3"));
+    setOption("WolfDir", maps());
+    setOption("ShowTreeView", QStringLiteral("-1"));
+    m_dialogs.reset(new ScriptedDialogs);
+}
+
+void tst_Documents::cleanup()
+{
+    m_frm.reset();
+    m_dialogs.reset();
+    apppath::setPath(QString());
+    settings::useStoreFile(QString());
+    m_tmp.reset();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Which step sets what
+
+void tst_Documents::documentState_data()
+{
+    QTest::addColumn<QString>("scenario");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<bool>("hasFile");
+    QTest::addColumn<bool>("timerOn");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("mapName");
+    QTest::addColumn<int>("errors");
+
+    const QString x = QStringLiteral("x.script - Torvale");
+    const QString xText = QStringLiteral("// x\r\n");
+    QTest::newRow("start, preset off") << "start" << "Untitled - Torvale" << false << false << false << "" << "" << "" << 0;
+    QTest::newRow("start, preset on") << "start with preset" << "Untitled - Torvale" << false << false << false
+                                      << "P1\r\nP2\r\n" << "" << "" << 0;
+    QTest::newRow("start, preset missing") << "start, preset missing" << "Torvale*" << true << false << true
+                                           << "" << "" << "" << 0;
+    QTest::newRow("start, preset unreadable") << "start, preset unreadable" << "Torvale*" << true << false << true
+                                              << "" << "" << "" << 1;
+    QTest::newRow("open") << "open" << x << false << true << true << xText << "x.script" << "x.map" << 0;
+    QTest::newRow("open failing") << "open failing" << "Untitled - Torvale" << false << false << false
+                                  << "" << "" << "" << 1;
+    QTest::newRow("open failing keeps the open script") << "open, type, open failing" << x + "*" << true << true
+                                                        << true << "Z" + xText << "x.script" << "x.map" << 1;
+    QTest::newRow("typed after open") << "open, type" << x + "*" << true << true << true << "Z" + xText
+                                      << "x.script" << "x.map" << 0;
+    QTest::newRow("typed in a new document") << "type" << "Untitled - Torvale*" << true << false << true << "Z"
+                                             << "" << "" << 0;
+    QTest::newRow("new after open, preset off") << "open, new" << "Untitled - Torvale" << false << false << false
+                                                << "" << "" << "" << 0;
+    QTest::newRow("new after open, preset on") << "open, new with preset" << "Untitled - Torvale" << false << false
+                                               << false << "P1\r\nP2\r\n" << "" << "" << 0;
+    QTest::newRow("new after open, preset missing") << "open, new, preset missing" << x << false << true << true
+                                                    << xText << "x.script" << "x.map" << 0;
+    QTest::newRow("save") << "open, type, save" << x << false << true << true << "Z" + xText << "x.script"
+                          << "x.map" << 0;
+    QTest::newRow("save as keeps the map name") << "open, type, save as" << "y.script - Torvale" << false << true
+                                                << true << "Z" + xText << "y.script" << "x.map" << 0;
+    QTest::newRow("save as of a new document") << "type, save as" << "y.script - Torvale" << false << true << true
+                                               << "Z" << "y.script" << "" << 0;
+    QTest::newRow("command line") << "command line" << x << false << true << true << xText << "x.script"
+                                  << "x.map" << 0;
+    QTest::newRow("command line in quotes") << "command line in quotes" << x << false << true << true << xText
+                                            << "x.script" << "x.map" << 0;
+    QTest::newRow("command line unreadable") << "command line unreadable" << "Untitled - Torvale" << false << false
+                                             << false << "" << "" << "" << 1;
+    QTest::newRow("short file name") << "open short name" << "a.scr - Torvale" << false << true << true << xText
+                                     << "a.scr" << "" << 0;
+}
+
+void tst_Documents::documentState()
+{
+    QFETCH(QString, scenario);
+    QFETCH(QString, caption);
+    QFETCH(bool, modified);
+    QFETCH(bool, hasFile);
+    QFETCH(bool, timerOn);
+    QFETCH(QString, text);
+    QFETCH(QString, title);
+    QFETCH(QString, mapName);
+    QFETCH(int, errors);
+
+    const QByteArray xBytes("// x\r\n");
+    const QString preset = QDir(prog()).filePath(QStringLiteral("preset.txt"));
+    if (scenario.contains(QLatin1String("preset"))) {
+        setOption("GetPreset", QStringLiteral("1"));
+        if (scenario.contains(QLatin1String("unreadable"))) {
+            if (!makeUnreadable(preset))
+                QSKIP("No unreadable file can be made on this machine");
+        } else if (!scenario.contains(QLatin1String("missing"))) {
+            QVERIFY(writeBytes(preset, "P1\r\nP2\r\n"));
+        }
+    }
+    if (scenario.startsWith(QLatin1String("command line"))) {
+        const QString path = mapFile(QStringLiteral("x.script"));
+        QVERIFY(writeBytes(path, xBytes));
+        if (scenario.endsWith(QLatin1String("unreadable")))
+            start(mapFile(QStringLiteral("none.script")));
+        else if (scenario.endsWith(QLatin1String("quotes")))
+            start(QLatin1Char('"') + path + QLatin1Char('"'));
+        else
+            start(path);
+    } else {
+        start();
+    }
+    if (scenario.startsWith(QLatin1String("open short name")))
+        openScript(QStringLiteral("a.scr"), xBytes);
+    else if (scenario.startsWith(QLatin1String("open failing"))) {
+        m_dialogs->chooseFile(mapFile(QStringLiteral("none.script")));
+        w().OpenFile();
+    } else if (scenario.startsWith(QLatin1String("open")))
+        openScript(QStringLiteral("x.script"), xBytes);
+    if (scenario.contains(QLatin1String("type")))
+        type(QStringLiteral("Z"));
+    if (scenario.endsWith(QLatin1String(", open failing"))) {
+        m_dialogs->chooseFile(mapFile(QStringLiteral("none.script")));
+        w().OpenFile();
+    }
+    if (scenario.contains(QLatin1String(", new"))) {
+        QVERIFY(writeBytes(preset, "P1\r\nP2\r\n"));
+        if (scenario.endsWith(QLatin1String("preset missing")))
+            QFile::remove(preset);
+        M().GetPreset = scenario.contains(QLatin1String("preset"));
+        w().NewFile();
+    }
+    if (scenario.endsWith(QLatin1String("save")))
+        QVERIFY(w().SaveCurrent());
+    if (scenario.endsWith(QLatin1String("save as"))) {
+        m_dialogs->chooseFile(mapFile(QStringLiteral("y.script")));
+        QVERIFY(w().SaveAs());
+        QCOMPARE(w().FilePath, mapFile(QStringLiteral("y.script")));
+    }
+
+    QCOMPARE(w().Caption(), caption);
+    QCOMPARE(w().Modified, modified);
+    QCOMPARE(w().HasFile, hasFile);
+    QCOMPARE(w().timerAutoSave->isActive(), timerOn);
+    QCOMPARE(editorText(), text);
+    QCOMPARE(w().FileTitle, title);
+    QCOMPARE(w().MapName, mapName);
+    QCOMPARE(w().txtError->count(), errors);
+    for (int i = 0; i < w().txtError->count(); ++i)
+        QVERIFY(w().txtError->item(i)->text().contains(kErrorLine));
+    if (scenario.contains(QLatin1String("open failing")) || scenario.endsWith(QLatin1String("command line unreadable")))
+        QVERIFY(w().txtError->item(0)->text().endsWith(
+            QLatin1String(") - Error: Unknown error involving the script or map file.")));
+    if (scenario.endsWith(QLatin1String("preset unreadable"))) {
+        QCOMPARE(m_dialogs->messages.size(), 1);
+        QVERIFY(m_dialogs->messages.at(0).prompt.contains(QLatin1String("preset.txt")));
+    } else {
+        QCOMPARE(m_dialogs->messages.size(), 0);
+    }
+    // A whole text put into the editor starts a fresh undo history.
+    if (scenario == QLatin1String("open")) {
+        QCOMPARE(M().UndoList.size(), 1);
+        QCOMPARE(M().UndoList.at(0).Text, text);
+    }
+}
+
+void tst_Documents::fileDialogs()
+{
+    setOption("WolfDir", maps());
+    start();
+    w().OpenFile();
+    type(QStringLiteral("Z"));
+    w().SaveAs();
+    QCOMPARE(m_dialogs->requests.size(), 2);
+    const QStringList filters{QStringLiteral("Script files (*.script)"), QStringLiteral("All files (*)")};
+    const DialogService::FileRequest &open = m_dialogs->requests.at(0);
+    QCOMPARE(open.kind, DialogService::FileRequest::Open);
+    QCOMPARE(open.title, QStringLiteral("Open script file"));
+    QCOMPARE(open.folder, maps());
+    QCOMPARE(open.filters, filters);
+    const DialogService::FileRequest &save = m_dialogs->requests.at(1);
+    QCOMPARE(save.kind, DialogService::FileRequest::Save);
+    QCOMPARE(save.title, QStringLiteral("Save script file"));
+    QCOMPARE(save.folder, maps());
+    QCOMPARE(save.filters, filters);
+    // Both cancelled: nothing shown, nothing changed.
+    QVERIFY(m_dialogs->messages.isEmpty());
+    QCOMPARE(w().Caption(), QStringLiteral("Untitled - Torvale*"));
+    QCOMPARE(w().txtError->count(), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Save questions
+
+void tst_Documents::saveQuestions_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("hasFile");
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("new, untitled") << "new" << false << "Do you want to save?" << "Save?";
+    QTest::newRow("new, with file") << "new" << true << "Do you want to save x.script?" << "Save?";
+    QTest::newRow("open, untitled") << "open" << false << "Do you want to save Untitled" << "Save?";
+    QTest::newRow("open, with file") << "open" << true << "Do you want to save x.script" << "Save?";
+    QTest::newRow("close, untitled") << "close" << false << "Do you want to save changes to Untitled?" << "Torvale";
+    QTest::newRow("close, with file") << "close" << true << "Do you want to save changes to x.script?" << "Torvale";
+}
+
+// Each question with its exact words; Cancel leaves everything as it was.
+void tst_Documents::saveQuestions()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, hasFile);
+    QFETCH(QString, prompt);
+    QFETCH(QString, title);
+
+    start();
+    if (hasFile)
+        openScript(QStringLiteral("x.script"), "a\r\n");
+    type(QStringLiteral("Z"));
+    const QString before = editorText();
+    const QString caption = w().Caption();
+    const int requests = m_dialogs->requests.size();
+
+    m_dialogs->answer(mb::Cancel);
+    if (command == QLatin1String("new"))
+        w().funNew_Click();
+    else if (command == QLatin1String("open"))
+        w().funOpen_Click();
+    else
+        QVERIFY(!w().close());
+
+    QCOMPARE(m_dialogs->messages.size(), 1);
+    QCOMPARE(m_dialogs->messages.at(0).prompt, prompt);
+    QCOMPARE(m_dialogs->messages.at(0).title, title);
+    QCOMPARE(m_dialogs->messages.at(0).buttons, int(mb::YesNoCancel | mb::Question));
+    QCOMPARE(m_dialogs->requests.size(), requests);
+    QCOMPARE(editorText(), before);
+    QCOMPARE(w().Caption(), caption);
+    QVERIFY(w().Modified);
+    // Unmodified: no question at all.
+    w().Modified = false;
+    m_dialogs->messages.clear();
+    w().funNew_Click();
+    QVERIFY(m_dialogs->messages.isEmpty());
+    QCOMPARE(w().Caption(), QStringLiteral("Untitled - Torvale"));
+}
+
+void tst_Documents::questionOutcomes_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("hasFile");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("saveTo");     // the save dialog's answer (empty: cancelled)
+    QTest::addColumn<bool>("goesOn");        // the command went on after the question
+    QTest::addColumn<QString>("written");    // the file that received the text, if any
+
+    QTest::newRow("new, untitled, Yes, Save As cancelled") << "new" << false << int(mb::Yes) << "" << false << "";
+    QTest::newRow("open, untitled, Yes, Save As cancelled") << "open" << false << int(mb::Yes) << "" << false << "";
+    QTest::newRow("close, untitled, Yes, Save As cancelled") << "close" << false << int(mb::Yes) << "" << false << "";
+    QTest::newRow("open, untitled, Yes, saved as") << "open" << false << int(mb::Yes) << "y.script" << true << "y.script";
+    QTest::newRow("new, with file, Yes") << "new" << true << int(mb::Yes) << "" << true << "x.script";
+    QTest::newRow("open, with file, Yes") << "open" << true << int(mb::Yes) << "" << true << "x.script";
+    QTest::newRow("close, with file, Yes") << "close" << true << int(mb::Yes) << "" << true << "x.script";
+    QTest::newRow("new, with file, No") << "new" << true << int(mb::No) << "" << true << "";
+    QTest::newRow("close, untitled, No") << "close" << false << int(mb::No) << "" << true << "";
+}
+
+void tst_Documents::questionOutcomes()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, hasFile);
+    QFETCH(int, answer);
+    QFETCH(QString, saveTo);
+    QFETCH(bool, goesOn);
+    QFETCH(QString, written);
+
+    start();
+    // An earlier script: an untitled document must never be written there.
+    const QString earlier = openScript(QStringLiteral("x.script"), "a\r\n");
+    if (!hasFile) {
+        w().NewFile();
+        QVERIFY(!w().HasFile);
+    }
+    type(QStringLiteral("Z"));
+    const QString before = editorText();
+    m_dialogs->requests.clear();
+
+    m_dialogs->answer(answer);
+    if (!hasFile && answer == mb::Yes)
+        m_dialogs->chooseFile(saveTo.isEmpty() ? QString() : mapFile(saveTo));
+    bool closed = false;
+    if (command == QLatin1String("new"))
+        w().funNew_Click();
+    else if (command == QLatin1String("open"))
+        w().funOpen_Click(); // the open dialog, if shown, is cancelled
+    else
+        closed = w().close();
+
+    const QString savedText = WithFinalLineEnd(before);
+    if (written == QLatin1String("x.script"))
+        QCOMPARE(readBytes(earlier), cp1252::encode(savedText));
+    else
+        QCOMPARE(readBytes(earlier), QByteArray("a\r\n"));
+    if (written == QLatin1String("y.script"))
+        QCOMPARE(readBytes(mapFile(written)), cp1252::encode(savedText));
+    else
+        QVERIFY(!QFileInfo::exists(mapFile(QStringLiteral("y.script"))));
+
+    const bool saveDialogShown = !hasFile && answer == mb::Yes;
+    QCOMPARE(m_dialogs->requests.size(), int(saveDialogShown) + int(goesOn && command == QLatin1String("open")));
+    if (saveDialogShown)
+        QCOMPARE(m_dialogs->requests.at(0).kind, DialogService::FileRequest::Save);
+    if (command == QLatin1String("close")) {
+        QCOMPARE(closed, goesOn);
+    } else if (command == QLatin1String("new")) {
+        QCOMPARE(editorText().isEmpty(), goesOn);
+        QCOMPARE(w().Caption() == QStringLiteral("Untitled - Torvale"), goesOn);
+    }
+    if (!goesOn) {
+        QCOMPARE(editorText(), before);
+        QVERIFY(w().Modified);
+        QVERIFY(w().Caption().endsWith(QLatin1Char('*')));
+    }
+}
+
+void tst_Documents::saveAsAsksBeforeReplacing()
+{
+    start();
+    const QString existing = mapFile(QStringLiteral("old.script"));
+    QVERIFY(writeBytes(existing, "old\r\n"));
+    type(QStringLiteral("new"));
+
+    m_dialogs->chooseFile(existing);
+    m_dialogs->answer(mb::No);
+    QVERIFY(!w().SaveAs());
+    QCOMPARE(m_dialogs->messages.size(), 1);
+    QCOMPARE(m_dialogs->messages.at(0).prompt, QStringLiteral("old.script already exists.\nDo you want to replace it?"));
+    QCOMPARE(m_dialogs->messages.at(0).buttons & 0x0F, int(mb::YesNo));
+    QCOMPARE(readBytes(existing), QByteArray("old\r\n"));
+    QVERIFY(w().Modified);
+    QVERIFY(!w().HasFile);
+
+    m_dialogs->chooseFile(existing);
+    m_dialogs->answer(mb::Yes);
+    QVERIFY(w().SaveAs());
+    QCOMPARE(readBytes(existing), QByteArray("new\r\n"));
+    QCOMPARE(w().Caption(), QStringLiteral("old.script - Torvale"));
+
+    // A new name asks nothing.
+    m_dialogs->messages.clear();
+    m_dialogs->chooseFile(mapFile(QStringLiteral("fresh.script")));
+    QVERIFY(w().SaveAs());
+    QVERIFY(m_dialogs->messages.isEmpty());
+}
+
+void tst_Documents::savePreset()
+{
+    start();
+    const QString preset = QDir(prog()).filePath(QStringLiteral("preset.txt"));
+    QVERIFY(writeBytes(preset, "old\r\n"));
+    type(QStringLiteral("game_manager"));
+    const QString caption = w().Caption();
+
+    m_dialogs->answer(mb::No);
+    w().funSavePreset_Click();
+    QCOMPARE(m_dialogs->messages.size(), 1);
+    const DialogService::Message &m = m_dialogs->messages.at(0);
+    QCOMPARE(m.prompt, QStringLiteral("Are you sure you want to change the preset?\n"
+                                      "While it is not extremely important, there is no option to reset it!"));
+    QCOMPARE(m.title, QStringLiteral("Confirm"));
+    QCOMPARE(m.buttons, int(mb::YesNo | mb::Exclamation));
+    QCOMPARE(readBytes(preset), QByteArray("old\r\n"));
+
+    m_dialogs->answer(mb::Yes);
+    w().funSavePreset_Click();
+    QCOMPARE(readBytes(preset), QByteArray("game_manager\r\n"));
+    // The document is not saved by it.
+    QCOMPARE(w().Caption(), caption);
+    QVERIFY(w().Modified);
+    QVERIFY(!w().HasFile);
+    QCOMPARE(w().txtError->count(), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Backups
+
+void tst_Documents::namesOfMapsAndBackups_data()
+{
+    QTest::addColumn<QString>("fileTitle");
+    QTest::addColumn<QString>("mapName");
+    QTest::addColumn<QString>("backup");
+
+    QTest::newRow("script") << "goldrush.script" << "goldrush.map" << "goldrush_backup.script";
+    QTest::newRow("map in the name") << "my.mapper.script" << "my.mapper.map" << "my.mapper_backup.script";
+    QTest::newRow("map twice") << "a.map.map.script" << "a.map.map.map" << "a.map.map_backup.script";
+    QTest::newRow("other ending, same length") << "battery.SCRIPT" << "battery.map" << "battery_backup.script";
+    QTest::newRow("seven characters") << ".script" << ".map" << "";
+    QTest::newRow("six characters") << "ab.scr" << "" << "";
+    QTest::newRow("empty") << "" << "" << "";
+}
+
+void tst_Documents::namesOfMapsAndBackups()
+{
+    QFETCH(QString, fileTitle);
+    QFETCH(QString, mapName);
+    QFETCH(QString, backup);
+    QCOMPARE(DeriveMapName(fileTitle), mapName);
+    QCOMPARE(BackupFileName(mapName), backup);
+}
+
+void tst_Documents::backupsWritten_data()
+{
+    QTest::addColumn<QString>("scenario");
+    QTest::addColumn<int>("minutes");
+    QTest::addColumn<QString>("backup");   // the one file expected in Backups (empty: none)
+    QTest::addColumn<QByteArray>("bytes");
+
+    const QString xb = QStringLiteral("x_backup.script");
+    QTest::newRow("open") << "open" << 3 << xb << QByteArray("a\r\n");
+    QTest::newRow("open, backups off") << "open, off" << 3 << "" << QByteArray();
+    QTest::newRow("save") << "open, type, save" << 3 << xb << QByteArray("Za\r\n");
+    QTest::newRow("failed save still backs up") << "open, type, failing save" << 3 << xb << QByteArray("Za\r\n");
+    QTest::newRow("save as writes none") << "open, type, save as" << 3 << xb << QByteArray("a\r\n");
+    QTest::newRow("save as of a new document") << "type, save as" << 3 << "" << QByteArray();
+    QTest::newRow("timer, 0 minutes") << "open, type, tick" << 0 << xb << QByteArray("Za\r\n");
+    QTest::newRow("timer, 2 minutes, one tick") << "open, type, tick" << 2 << xb << QByteArray("a\r\n");
+    QTest::newRow("timer, 2 minutes, two ticks") << "open, type, tick, tick" << 2 << xb << QByteArray("Za\r\n");
+    QTest::newRow("new after open writes none") << "open, new, type, tick" << 0 << xb << QByteArray("a\r\n");
+    QTest::newRow("tick inside a load") << "open, type, tick in load" << 0 << xb << QByteArray("a\r\n");
+    QTest::newRow("command line") << "command line" << 3 << "" << QByteArray();
+    QTest::newRow("command line, then tick") << "command line, tick" << 0 << xb << QByteArray("a\r\n");
+    QTest::newRow("map in the name") << "open mapper" << 3 << "my.mapper_backup.script" << QByteArray("a\r\n");
+    QTest::newRow("short name") << "open short, type, tick" << 0 << "" << QByteArray();
+}
+
+void tst_Documents::backupsWritten()
+{
+    QFETCH(QString, scenario);
+    QFETCH(int, minutes);
+    QFETCH(QString, backup);
+    QFETCH(QByteArray, bytes);
+
+    setOption("AutoBackupMins", QString::number(minutes));
+    if (scenario.endsWith(QLatin1String("off")))
+        setOption("AutoBackup", QStringLiteral("0"));
+    const QStringList steps = scenario.split(QStringLiteral(", "));
+    if (steps.first() == QLatin1String("command line")) {
+        const QString path = mapFile(QStringLiteral("x.script"));
+        QVERIFY(writeBytes(path, "a\r\n"));
+        start(path);
+    } else {
+        start();
+    }
+    for (const QString &step : steps) {
+        if (step == QLatin1String("open"))
+            openScript(QStringLiteral("x.script"), "a\r\n");
+        else if (step == QLatin1String("open mapper"))
+            openScript(QStringLiteral("my.mapper.script"), "a\r\n");
+        else if (step == QLatin1String("open short"))
+            openScript(QStringLiteral("x.scr"), "a\r\n");
+        else if (step == QLatin1String("type"))
+            type(QStringLiteral("Z"));
+        else if (step == QLatin1String("save"))
+            QVERIFY(w().SaveCurrent());
+        else if (step == QLatin1String("failing save")) {
+            w().FilePath = QDir(prog()).filePath(QStringLiteral("Backups")); // a folder: the write fails
+            QVERIFY(!w().SaveCurrent());
+        } else if (step == QLatin1String("save as")) {
+            m_dialogs->chooseFile(mapFile(QStringLiteral("y.script")));
+            QVERIFY(w().SaveAs());
+        } else if (step == QLatin1String("new"))
+            w().NewFile();
+        else if (step == QLatin1String("tick"))
+            w().timerAutoSave_Timer();
+        else if (step == QLatin1String("tick in load"))
+            w().LoadSequence([this]() { w().timerAutoSave_Timer(); });
+    }
+
+    const QStringList files = backupFiles();
+    if (backup.isEmpty()) {
+        QCOMPARE(files, QStringList());
+        QVERIFY(w().SB1Panel2->text().isEmpty());
+    } else {
+        QCOMPARE(files, QStringList{backup});
+        QCOMPARE(readBytes(QDir(backups()).filePath(backup)), bytes);
+        QVERIFY(QRegularExpression(QStringLiteral("^Last AutoBackup saved at: \\d\\d:\\d\\d:\\d\\d$"))
+                    .match(w().SB1Panel2->text()).hasMatch());
+    }
+    if (!scenario.contains(QLatin1String("failing")))
+        QCOMPARE(w().txtError->count(), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Failing writes
+
+void tst_Documents::failingScriptWrites_data()
+{
+    QTest::addColumn<QString>("how");
+
+    QTest::newRow("save as into a folder that is a file") << "save as";
+    QTest::newRow("save over a folder") << "save";
+    QTest::newRow("close, Yes, save fails") << "close";
+    QTest::newRow("new, Yes, save fails") << "new";
+}
+
+// A failed write is never taken for a save: the old bytes stay, the document stays modified, and
+// the failure is shown.
+void tst_Documents::failingScriptWrites()
+{
+    QFETCH(QString, how);
+
+    start();
+    const QString x = openScript(QStringLiteral("x.script"), "a\r\n");
+    type(QStringLiteral("Z"));
+    const QString before = editorText();
+    const QString caption = w().Caption();
+    QVERIFY(writeBytes(m_tmp->filePath(QStringLiteral("blocker")), "not a folder"));
+    QString target;
+    bool closed = false;
+
+    if (how == QLatin1String("save as")) {
+        target = m_tmp->filePath(QStringLiteral("blocker/y.script"));
+        m_dialogs->chooseFile(target);
+        QVERIFY(!w().SaveAs());
+        QCOMPARE(w().FilePath, x);
+        QCOMPARE(w().FileTitle, QStringLiteral("x.script"));
+        QCOMPARE(readBytes(x), QByteArray("a\r\n"));
+    } else {
+        // The document's file has become a folder (with something in it).
+        target = x;
+        QVERIFY(QFile::remove(x));
+        QVERIFY(writeBytes(QDir(x).filePath(QStringLiteral("keep")), "kept"));
+        if (how == QLatin1String("save")) {
+            QVERIFY(!w().SaveCurrent());
+        } else if (how == QLatin1String("close")) {
+            m_dialogs->answer(mb::Yes);
+            closed = w().close();
+        } else {
+            m_dialogs->answer(mb::Yes);
+            w().funNew_Click();
+        }
+        QVERIFY(QFileInfo(x).isDir());
+        QCOMPARE(readBytes(QDir(x).filePath(QStringLiteral("keep"))), QByteArray("kept"));
+        // Nothing half-written is left behind.
+        QCOMPARE(QDir(maps()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{QStringLiteral("x.script")});
+    }
+    QVERIFY(!closed);
+    QVERIFY(w().Modified);
+    QCOMPARE(w().Caption(), caption);
+    QCOMPARE(editorText(), before);
+    QCOMPARE(w().txtError->count(), 1);
+    QVERIFY(w().txtError->item(0)->text().contains(kErrorLine));
+    QVERIFY(w().txtError->item(0)->text().contains(QDir::toNativeSeparators(target)));
+    const DialogService::Message &box = m_dialogs->messages.last();
+    QVERIFY(box.prompt.contains(QDir::toNativeSeparators(target)));
+    QCOMPARE(box.buttons & 0x0F, int(mb::OKOnly));
+}
+
+void tst_Documents::failingBackupAndPresetWrites()
+{
+    setOption("AutoBackupMins", QStringLiteral("0"));
+    // Backups is a file: no backup can be written into it.
+    QVERIFY(QDir(backups()).removeRecursively());
+    QVERIFY(writeBytes(backups(), "a file"));
+    start();
+    w().SB1Panel2->setText(QStringLiteral("before"));
+    openScript(QStringLiteral("x.script"), "a\r\n");
+    QCOMPARE(w().SB1Panel2->text(), QStringLiteral("before"));
+    QCOMPARE(w().txtError->count(), 1);
+    QVERIFY(w().txtError->item(0)->text().contains(QLatin1String("x_backup.script")));
+    // The same failure at every tick is reported once.
+    type(QStringLiteral("Z"));
+    w().timerAutoSave_Timer();
+    w().timerAutoSave_Timer();
+    QCOMPARE(w().txtError->count(), 1);
+    QVERIFY(!w().SaveBackup());
+    QCOMPARE(readBytes(backups()), QByteArray("a file"));
+    QCOMPARE(w().SB1Panel2->text(), QStringLiteral("before"));
+    QVERIFY(m_dialogs->messages.isEmpty());
+
+    // The preset where a folder stands: the failure goes to the error list.
+    QVERIFY(QDir().mkpath(QDir(prog()).filePath(QStringLiteral("preset.txt"))));
+    m_dialogs->answer(mb::Yes);
+    w().funSavePreset_Click();
+    QCOMPARE(w().txtError->count(), 2);
+    QVERIFY(w().txtError->item(1)->text().contains(QLatin1String("preset")));
+    QVERIFY(QFileInfo(QDir(prog()).filePath(QStringLiteral("preset.txt"))).isDir());
+}
+
+// A write that fails half-way (here: the process may not grow a file beyond 1000 bytes) leaves
+// the old file whole: the new text goes to a temporary file first.
+void tst_Documents::interruptedWriteKeepsOldFile()
+{
+#ifdef Q_OS_UNIX
+    start();
+    const QString x = openScript(QStringLiteral("x.script"), "old\r\n");
+    const QByteArray before = readBytes(QDir(backups()).filePath(QStringLiteral("x_backup.script")));
+    type(QString(4000, QLatin1Char('z')));
+    {
+        struct Limit {
+            rlimit saved{};
+            void (*oldHandler)(int) = nullptr;
+            bool ok = false;
+            Limit()
+            {
+                if (getrlimit(RLIMIT_FSIZE, &saved) != 0)
+                    return;
+                oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+                rlimit small = saved;
+                small.rlim_cur = 1000;
+                ok = setrlimit(RLIMIT_FSIZE, &small) == 0;
+            }
+            ~Limit()
+            {
+                setrlimit(RLIMIT_FSIZE, &saved);
+                std::signal(SIGXFSZ, oldHandler);
+            }
+        } limit;
+        if (!limit.ok)
+            QSKIP("The file size limit cannot be set here");
+        QVERIFY(!w().SaveCurrent());
+    }
+    QCOMPARE(readBytes(x), QByteArray("old\r\n"));
+    QCOMPARE(readBytes(QDir(backups()).filePath(QStringLiteral("x_backup.script"))), before);
+    QVERIFY(w().Modified);
+    QVERIFY(w().Caption().endsWith(QLatin1Char('*')));
+    QCOMPARE(QDir(maps()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{QStringLiteral("x.script")});
+    QCOMPARE(w().txtError->count(), 2); // the script and its backup
+    QVERIFY(w().SB1Panel2->text().isEmpty() || w().SB1Panel2->text().startsWith(QLatin1String("Last AutoBackup")));
+#else
+    QSKIP("Needs a file size limit");
+#endif
+}
+
+// ---------------------------------------------------------------------------------------------
+// The file format
+
+// Every byte value survives open and save (line ends already CR LF pairs).
+void tst_Documents::windows1252RoundTrip()
+{
+    QByteArray bytes;
+    for (int b = 0; b < 256; ++b) {
+        if (b == '\r' || b == '\n')
+            continue;
+        bytes.append(char(b));
+        if (b % 32 == 31)
+            bytes.append("\r\n");
+    }
+    bytes.append("\r\n\r\nend\r\n");
+    start();
+    const QString path = openScript(QStringLiteral("all.script"), bytes);
+    QCOMPARE(w().txtError->count(), 0);
+    QCOMPARE(editorText(), cp1252::decode(bytes));
+    QCOMPARE(editorText().at(bytes.indexOf(char(0x80))), QChar(0x20AC));
+    QCOMPARE(editorText().at(bytes.indexOf(char(0x81))), QChar(0x81));
+    QVERIFY(w().SaveCurrent());
+    QCOMPARE(readBytes(path), bytes);
+    // And once more through a fresh open.
+    m_dialogs->chooseFile(path);
+    w().OpenFile();
+    QVERIFY(w().SaveCurrent());
+    QCOMPARE(readBytes(path), bytes);
+    QCOMPARE(readBytes(QDir(backups()).filePath(QStringLiteral("all_backup.script"))), bytes);
+}
+
+void tst_Documents::finalLineEnd_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("saved");
+
+    QTest::newRow("ends in CR LF") << QByteArray("a\r\nb\r\n") << QByteArray("a\r\nb\r\n");
+    QTest::newRow("no final line end") << QByteArray("a\r\nb") << QByteArray("a\r\nb\r\n");
+    QTest::newRow("empty lines at the end") << QByteArray("a\r\n\r\n\r\n") << QByteArray("a\r\n\r\n\r\n");
+    QTest::newRow("zero bytes") << QByteArray() << QByteArray("\r\n");
+}
+
+// A save adds a line end only where one is missing; saving again (also after reopening) writes
+// the same bytes.
+void tst_Documents::finalLineEnd()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, saved);
+    start();
+    const QString path = openScript(QStringLiteral("x.script"), file);
+    QCOMPARE(editorText(), QString::fromLatin1(file));
+    for (int round = 0; round < 2; ++round) {
+        QVERIFY(w().SaveCurrent());
+        QCOMPARE(readBytes(path), saved);
+        m_dialogs->chooseFile(path);
+        w().OpenFile();
+    }
+    QCOMPARE(readBytes(path), saved);
+}
+
+void tst_Documents::errorList()
+{
+    start();
+    w().UpdateError(QStringLiteral("first"));
+    w().UpdateError(QStringLiteral("second"));
+    QCOMPARE(w().txtError->count(), 2);
+    const QRegularExpression line(QStringLiteral("^\\((\\d\\d):(\\d\\d):(\\d\\d)\\) - Error: second$"));
+    const QRegularExpressionMatch mt = line.match(w().txtError->item(1)->text());
+    QVERIFY(mt.hasMatch());
+    QVERIFY(mt.captured(1).toInt() < 24 && mt.captured(2).toInt() < 60);
+    QCOMPARE(w().txtError->currentRow(), 1);
+    QVERIFY(w().txtError->item(1)->isSelected());
+
+    w().txtError_DblClick();
+    QCOMPARE(m_dialogs->messages.size(), 1);
+    QCOMPARE(m_dialogs->messages.at(0).prompt, w().txtError->item(1)->text());
+    QCOMPARE(m_dialogs->messages.at(0).title, QStringLiteral("Error"));
+    QCOMPARE(m_dialogs->messages.at(0).buttons, int(mb::OKOnly | mb::Information));
+
+    w().txtError->clearSelection();
+    w().txtError_DblClick();
+    QCOMPARE(m_dialogs->messages.at(1).prompt, QString());
+
+    // The list's own double click reaches the handler.
+    w().txtError->setCurrentRow(0);
+    emit w().txtError->itemDoubleClicked(w().txtError->item(0));
+    QCOMPARE(m_dialogs->messages.size(), 3);
+    QVERIFY(m_dialogs->messages.at(2).prompt.endsWith(QLatin1String("Error: first")));
+}
+
+QTEST_MAIN(tst_Documents)
+#include "tst_documents.moc"
