@@ -50,16 +50,24 @@ QString variantText(const QVariant &v)
     return v.toString();
 }
 
-// True when the characters of `what` stand at index i of the line. An empty `what` stands
+// A comment or string delimiter as the line scan tests it.
+struct Delimiter {
+    explicit Delimiter(const QString &s)
+        : text(s), size(int(s.size())), first(s.isEmpty() ? QChar() : s.at(0)) {}
+    QStringView text;
+    int size;
+    QChar first;
+};
+
+// True when the delimiter's characters stand at index i of the line. An empty delimiter stands
 // everywhere.
-bool standsAt(QStringView line, int i, const QString &what)
+inline bool standsAt(QStringView line, int i, const Delimiter &d)
 {
-    const int k = int(what.size());
-    if (k == 0)
+    if (d.size == 0)
         return true;
-    if (i + k > line.size())
+    if (line[i] != d.first || i + d.size > line.size())
         return false;
-    return line.mid(i, k) == what;
+    return d.size == 1 || line.mid(i, d.size) == d.text;
 }
 
 // Ends the cursor's edit block also when the work inside fails.
@@ -107,6 +115,9 @@ struct VEXA_RTBSyntax::ColorizerState
         QRgb colour;
     };
     std::vector<Run> runs;
+    // The colour each character format of the document shows, by format index, for the one
+    // colouring pass that fills it: -2 not looked up yet, -1 no colour of its own.
+    std::vector<qint64> shownByFormat;
 
     // ---- Spans of the change reports being handled, innermost last (box positions) ----
     struct Span {
@@ -259,19 +270,34 @@ void VEXA_RTBSyntax::ChangeProcessing()
 
     // The range: from the line holding the character before the earlier caret position (a line's
     // CR LF belongs to it, so a caret at a line start takes in the line above) to the end of the
-    // caret's line; to the end of the text when the later position lies beyond it.
+    // caret's line; to the end of the text when the later position lies beyond it. The caret's
+    // line comes from the box's own cursor; only a remembered position is mapped by search.
+    const QTextDocument *doc = rtb->document();
+    const int caretDoc = rtb->textCursor().selectionStart();
+    const QTextBlock caretBlock = doc->findBlock(caretDoc);
+    const int caretLine = caretBlock.blockNumber();
     const int lo = qMin(PrevSelStart, selStart);
     const int hi = qMax(PrevSelStart, selStart);
-    int firstLine = lo <= 1 ? 0 : rtb->lineFromChar(lo - 1);
-    int lastLine = hi <= textLength ? rtb->lineFromChar(selStart) : rtb->lineCount() - 1;
+    int firstLine = 0;
+    if (lo > 1) {
+        if (lo == selStart)
+            firstLine = caretDoc == caretBlock.position() ? qMax(0, caretLine - 1) : caretLine;
+        else
+            firstLine = rtb->lineFromChar(lo - 1);
+    }
+    int lastLine = hi <= textLength ? caretLine : rtb->lineCount() - 1;
 
     // With the lines of the change itself: an edit the host made inside its Change handler has
     // moved the remembered caret positions away from the start of this change.
     const ColorizerState &st = colorizer();
     if (!st.pending.empty()) {
         const ColorizerState::Span span = st.pending.back();
-        firstLine = qMin(firstLine, rtb->lineFromChar(qBound(0, span.start, textLength)));
-        lastLine = qMax(lastLine, rtb->lineFromChar(qBound(0, span.end, textLength)));
+        const int rangeStart = rtb->lineStart(firstLine);
+        const int rangeEnd = rtb->lineStart(lastLine) + rtb->lineLength(lastLine);
+        if (span.start < rangeStart)
+            firstLine = rtb->lineFromChar(qBound(0, span.start, textLength));
+        if (span.end > rangeEnd)
+            lastLine = rtb->lineFromChar(qBound(0, span.end, textLength));
     }
 
     const bool anyRun = ColorizeLines(firstLine, lastLine);
@@ -329,32 +355,57 @@ bool VEXA_RTBSyntax::ColorizeLines(int firstLine, int lastLine)
     }
 
     QTextDocument *doc = rtb->document();
-    QTextBlock block = doc->findBlockByNumber(qMax(0, firstLine));
+    const int lines = doc->blockCount();
+    firstLine = qMax(0, firstLine);
+    lastLine = qMin(lastLine, lines - 1);
+    if (firstLine > lastLine)
+        return false;
+    // A large share of the text is read in one piece, a few lines block by block.
+    const bool whole = (lastLine - firstLine + 1) * 4 >= lines;
+    const QString all = whole ? doc->toRawText() : QString();
+    std::vector<qint64> &shownBy = st.shownByFormat;
+    shownBy.clear();
+
+    QTextBlock block = doc->findBlockByNumber(firstLine);
+    int docStart = block.position();
     int separator = -2; // document position of the previous line's CR LF
-    for (int line = qMax(0, firstLine); line <= lastLine && block.isValid(); ++line, block = block.next()) {
-        const QString text = block.text();
-        const int docStart = block.position();
+    for (int line = firstLine; line <= lastLine && block.isValid(); ++line) {
+        const int n = block.length() - 1;
+        QString own;
+        QStringView text;
+        if (whole) {
+            text = QStringView(all).mid(docStart, n);
+        } else {
+            own = block.text();
+            text = own;
+        }
         st.lineStart = docStart + line;
         ColorizeLine(text, st.lineStart);
 
         // The characters whose colour differs from the one they show.
         const qint8 *cls = st.classes.data();
-        const int n = int(text.size());
-        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+        int offset = 0;
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd() && offset < n; ++it) {
             const QTextFragment f = it.fragment();
-            const int from = qMax(0, f.position() - docStart);
-            const int to = qMin(n, f.position() - docStart + f.length());
-            if (from >= to)
-                continue;
-            const QTextCharFormat fmt = f.charFormat();
-            const QBrush brush = fmt.foreground();
-            const bool shown = fmt.hasProperty(QTextFormat::ForegroundBrush) && brush.style() == Qt::SolidPattern;
-            const QRgb current = shown ? brush.color().rgba() : 0;
+            const int from = offset;
+            offset += f.length();
+            const int to = qMin(n, offset);
+            const int index = f.charFormatIndex();
+            if (index >= int(shownBy.size()))
+                shownBy.resize(size_t(index) + 1, -2);
+            qint64 &shown = shownBy[size_t(index)];
+            if (shown == -2) {
+                const QTextCharFormat fmt = f.charFormat();
+                const QBrush brush = fmt.foreground();
+                shown = fmt.hasProperty(QTextFormat::ForegroundBrush) && brush.style() == Qt::SolidPattern
+                            ? qint64(brush.color().rgba())
+                            : -1;
+            }
             for (int k = from; k < to; ++k) {
                 if (cls[k] == Uncoloured)
                     continue;
-                const QRgb want = colours[cls[k] >= 0 && cls[k] < SyntaxTypeCount ? cls[k] : Normal];
-                if (shown && current == want)
+                const QRgb want = colours[cls[k]];
+                if (shown == qint64(want))
                     continue;
                 const int pos = docStart + k;
                 if (!st.runs.empty() && st.runs.back().colour == want
@@ -366,6 +417,8 @@ bool VEXA_RTBSyntax::ColorizeLines(int firstLine, int lastLine)
             }
         }
         separator = docStart + n;
+        docStart += n + 1;
+        block = block.next();
     }
 
     if (!st.runs.empty()) {
@@ -393,6 +446,8 @@ void VEXA_RTBSyntax::ColorizeLine(QStringView line, int lineStart)
     st.lineStart = lineStart;
     st.classes.assign(size_t(n), Uncoloured);
 
+    const Delimiter comment(m_Syntax_CommentChar);
+    const Delimiter quote(m_Syntax_StringChar);
     bool inString = false;
     bool inWord = false;
     int begin = 0; // where the open word or string began
@@ -401,13 +456,13 @@ void VEXA_RTBSyntax::ColorizeLine(QStringView line, int lineStart)
         inWord = false;
     };
     for (int i = 0; i < n; ++i) {
-        if (!inString && standsAt(line, i, m_Syntax_CommentChar)) {
+        if (!inString && standsAt(line, i, comment)) {
             if (inWord)
                 colourWord(i);
             SetSyntaxColor(Comment, lineStart + i, n - i);
             return;
         }
-        if (standsAt(line, i, m_Syntax_StringChar)) {
+        if (standsAt(line, i, quote)) {
             if (inString) {
                 SetSyntaxColor(String, lineStart + begin, i + StringCharLen - begin);
                 inString = false;

@@ -269,6 +269,8 @@ void tst_Colorizer::recolouredLines_data()
     QTest::newRow("paste several lines") << QStringLiteral("at 1 3; paste 0") << QStringLiteral("onnnooo");
     // The caret was last reported at 0 (after the text was set): the range starts there.
     QTest::newRow("delete at a line start") << QStringLiteral("at 2 0; del") << QStringLiteral("nnnoo");
+    QTest::newRow("delete at a line start, caret came from below")
+        << QStringLiteral("at 3 2; at 2 0; del") << QStringLiteral("onnoo");
     // Enter leaves the caret on an empty line; the colouring last touched the string of line 1,
     // which is where the next range (Delete reports no caret move) begins.
     QTest::newRow("enter, then delete") << QStringLiteral("at 1 3; enter; del") << QStringLiteral("nnnoo");
