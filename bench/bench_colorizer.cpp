@@ -533,6 +533,41 @@ void BM_ReColorize(benchmark::State &state)
     state.counters["vs_scanner"] = benchmark::Counter(ours / scanner);
 }
 
+// Loading a script: the text set and coloured (the editor's Text does both), against the
+// highlighters' views, whose highlighter colours the new text as it arrives.
+void BM_LoadScript(benchmark::State &state)
+{
+    Fixture &f = fixture(int(state.range(0)));
+    const QString script = f.editor->Text();
+    const QString plainText = f.plainView->toPlainText();
+    f.plainView->show();
+    f.scannerView->show();
+    settle();
+    double ours = 0;
+    double plain = 0;
+    double scanner = 0;
+    auto load = [&](auto &&set) {
+        const auto t0 = Clock::now();
+        set();
+        settle();
+        return seconds(t0, Clock::now());
+    };
+    for (auto _ : state) {
+        const double t = load([&] { f.editor->setText(script); });
+        state.SetIterationTime(t);
+        ours += t;
+        plain += load([&] { f.plainView->setPlainText(plainText); });
+        scanner += load([&] { f.scannerView->setPlainText(plainText); });
+    }
+    f.plainView->hide();
+    f.scannerView->hide();
+    const double n = double(state.iterations());
+    state.counters["plain_ms"] = benchmark::Counter(plain * 1e3 / n);
+    state.counters["vs_plain"] = benchmark::Counter(ours / plain);
+    state.counters["scanner_ms"] = benchmark::Counter(scanner * 1e3 / n);
+    state.counters["vs_scanner"] = benchmark::Counter(ours / scanner);
+}
+
 // ReColorize when every character already shows its colour.
 void BM_ReColorizeUnchanged(benchmark::State &state)
 {
@@ -560,6 +595,7 @@ BENCHMARK(BM_BackspaceAtEnd)->Apply(sizes);
 BENCHMARK(BM_Paste100Lines)->Apply(sizes);
 BENCHMARK(BM_ReColorize)->Apply(sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReColorizeUnchanged)->Apply(sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadScript)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -115,6 +115,9 @@ struct VEXA_RTBSyntax::ColorizerState
         QRgb colour;
     };
     std::vector<Run> runs;
+    // For a large range: the runs of every colour other than the normal one, whatever the
+    // characters show now (see ColorizeLines).
+    std::vector<Run> marks;
     // The colour each character format of the document shows, by format index, for the one
     // colouring pass that fills it: -2 not looked up yet, -1 no colour of its own.
     std::vector<qint64> shownByFormat;
@@ -365,6 +368,11 @@ bool VEXA_RTBSyntax::ColorizeLines(int firstLine, int lastLine)
     const QString all = whole ? doc->toRawText() : QString();
     std::vector<qint64> &shownBy = st.shownByFormat;
     shownBy.clear();
+    st.marks.clear();
+    int fragments = 0;
+    bool anyUncoloured = false;
+    const QRgb normal = colours[Normal];
+    const int rangeFrom = doc->findBlockByNumber(firstLine).position();
 
     QTextBlock block = doc->findBlockByNumber(firstLine);
     int docStart = block.position();
@@ -390,6 +398,7 @@ bool VEXA_RTBSyntax::ColorizeLines(int firstLine, int lastLine)
             const int from = offset;
             offset += f.length();
             const int to = qMin(n, offset);
+            ++fragments;
             const int index = f.charFormatIndex();
             if (index >= int(shownBy.size()))
                 shownBy.resize(size_t(index) + 1, -2);
@@ -402,12 +411,20 @@ bool VEXA_RTBSyntax::ColorizeLines(int firstLine, int lastLine)
                             : -1;
             }
             for (int k = from; k < to; ++k) {
-                if (cls[k] == Uncoloured)
+                if (cls[k] == Uncoloured) {
+                    anyUncoloured = true;
                     continue;
+                }
                 const QRgb want = colours[cls[k]];
+                const int pos = docStart + k;
+                if (whole && want != normal) {
+                    if (!st.marks.empty() && st.marks.back().colour == want && st.marks.back().to == pos)
+                        st.marks.back().to = pos + 1;
+                    else
+                        st.marks.push_back({pos, pos + 1, want});
+                }
                 if (shown == qint64(want))
                     continue;
-                const int pos = docStart + k;
                 if (!st.runs.empty() && st.runs.back().colour == want
                     && (st.runs.back().to == pos || (st.runs.back().to == separator && pos == separator + 1))) {
                     st.runs.back().to = pos + 1;
@@ -421,12 +438,27 @@ bool VEXA_RTBSyntax::ColorizeLines(int firstLine, int lastLine)
         block = block.next();
     }
 
+    // Text that shows no colours yet (a new text: about one fragment a line) takes the normal
+    // colour in one step and then only the runs of the other colours, which costs the document
+    // far fewer format changes than colouring every run.
+    const int rangeTo = docStart - 1;
+    const bool baseFirst = whole && !anyUncoloured && !st.runs.empty() && fragments <= 2 * (lastLine - firstLine + 1)
+                           && st.marks.size() * 10 < st.runs.size() * 7;
+    if (baseFirst) {
+        st.runs.clear();
+        st.runs.push_back({rangeFrom, rangeTo, normal});
+        st.runs.insert(st.runs.end(), st.marks.begin(), st.marks.end());
+    }
+    st.marks.clear();
+
     if (!st.runs.empty()) {
         const RichTextBox::QuietScope quiet(rtb);
         QTextCursor c(doc);
         const EditBlock edit(c);
         QTextCharFormat fmt;
         for (const ColorizerState::Run &r : st.runs) {
+            if (r.to <= r.from)
+                continue;
             c.setPosition(r.from);
             c.setPosition(r.to, QTextCursor::KeepAnchor);
             fmt.setForeground(QBrush(QColor::fromRgba(r.colour)));
