@@ -35,10 +35,10 @@ QRgb rgbOf(quint32 value)
 }
 
 // "P11 N S3 | N" -> "PPPPPPPPPPPNSSS\nN": a code letter with an optional count; "|" ends a line.
-QString expand(const QString &spec)
+QString expand(const QString &pattern)
 {
     QString out;
-    const QStringList parts = spec.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList parts = pattern.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     for (const QString &p : parts) {
         if (p == QLatin1String("|")) {
             out += QLatin1Char('\n');
