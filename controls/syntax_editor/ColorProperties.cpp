@@ -1,6 +1,8 @@
 #include "controls/syntax_editor/VEXA_RTBSyntax.h"
 
 // The colouring properties: a write stores the value and reports it; it does not recolour.
+// Writing a word list, the delimiter or the string or comment characters drops the prepared word
+// lookup; the next colouring prepares it again.
 
 QString VEXA_RTBSyntax::Syntax_ReservedWords() const
 {
@@ -10,6 +12,7 @@ QString VEXA_RTBSyntax::Syntax_ReservedWords() const
 void VEXA_RTBSyntax::setSyntax_ReservedWords(const QString &New_Syntax_ReservedWords)
 {
     m_Syntax_ReservedWords = New_Syntax_ReservedWords;
+    invalidateWordLookup();
     PropertyChanged(QStringLiteral("Syntax_ReservedWords"));
 }
 
@@ -21,6 +24,7 @@ QString VEXA_RTBSyntax::Syntax_ProceduresORFunctions() const
 void VEXA_RTBSyntax::setSyntax_ProceduresORFunctions(const QString &New_Syntax_ProceduresORFunctions)
 {
     m_Syntax_ProceduresORFunctions = New_Syntax_ProceduresORFunctions;
+    invalidateWordLookup();
     PropertyChanged(QStringLiteral("Syntax_ProceduresORFunctions"));
 }
 
@@ -32,6 +36,7 @@ QString VEXA_RTBSyntax::Syntax_Delimiter() const
 void VEXA_RTBSyntax::setSyntax_Delimiter(const QString &New_Syntax_Delimiter)
 {
     m_Syntax_Delimiter = New_Syntax_Delimiter;
+    invalidateWordLookup();
     PropertyChanged(QStringLiteral("Syntax_Delimiter"));
 }
 
@@ -43,6 +48,7 @@ QVariant VEXA_RTBSyntax::Syntax_LogicalOperators() const
 void VEXA_RTBSyntax::setSyntax_LogicalOperators(const QVariant &New_Syntax_LogicalOperators)
 {
     m_Syntax_LogicalOperators = New_Syntax_LogicalOperators;
+    invalidateWordLookup();
     PropertyChanged(QStringLiteral("Syntax_LogicalOperators"));
 }
 
@@ -54,6 +60,7 @@ QVariant VEXA_RTBSyntax::Syntax_Operators() const
 void VEXA_RTBSyntax::setSyntax_Operators(const QVariant &New_Syntax_Operators)
 {
     m_Syntax_Operators = New_Syntax_Operators;
+    invalidateWordLookup();
     PropertyChanged(QStringLiteral("Syntax_Operators"));
 }
 
@@ -65,6 +72,7 @@ QVariant VEXA_RTBSyntax::Syntax_Objects() const
 void VEXA_RTBSyntax::setSyntax_Objects(const QVariant &New_Syntax_Objects)
 {
     m_Syntax_Objects = New_Syntax_Objects;
+    invalidateWordLookup();
     PropertyChanged(QStringLiteral("Syntax_Objects"));
 }
 
@@ -76,6 +84,7 @@ QString VEXA_RTBSyntax::Syntax_Constants() const
 void VEXA_RTBSyntax::setSyntax_Constants(const QString &New_Syntax_Constants)
 {
     m_Syntax_Constants = New_Syntax_Constants;
+    invalidateWordLookup();
     PropertyChanged(QStringLiteral("Syntax_Constants"));
 }
 
@@ -186,6 +195,7 @@ QString VEXA_RTBSyntax::Syntax_StringChar() const
 void VEXA_RTBSyntax::setSyntax_StringChar(const QString &New_Syntax_StringChar)
 {
     m_Syntax_StringChar = New_Syntax_StringChar;
+    invalidateWordLookup();
     PropertyChanged(QStringLiteral("Syntax_StringChar"));
 }
 
@@ -197,6 +207,7 @@ QString VEXA_RTBSyntax::Syntax_CommentChar() const
 void VEXA_RTBSyntax::setSyntax_CommentChar(const QString &New_Syntax_CommentChar)
 {
     m_Syntax_CommentChar = New_Syntax_CommentChar;
+    invalidateWordLookup();
     PropertyChanged(QStringLiteral("Syntax_CommentChar"));
 }
 

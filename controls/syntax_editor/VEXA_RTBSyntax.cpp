@@ -30,6 +30,7 @@ void VEXA_RTBSyntax::resizeEvent(QResizeEvent *e)
 
 void VEXA_RTBSyntax::rtbChange()
 {
+    const PendingChange change(this);
     raise("Change", [](EditorEvents &e) { e.Change(); });
     if (!IsColorizing)
         ChangeProcessing();

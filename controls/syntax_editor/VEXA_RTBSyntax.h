@@ -11,9 +11,11 @@
 #include <QPixmap>
 #include <memory>
 
+#include <QStringView>
 #include <QVariant>
 #include <QtGlobal>
 #include <exception>
+#include <memory>
 #include <QWidget>
 
 class QPrinter;
@@ -75,6 +77,8 @@ public:
     void setSyntax_StringChar(const QString &New_Syntax_StringChar);
     QString Syntax_CommentChar() const;
     void setSyntax_CommentChar(const QString &New_Syntax_CommentChar);
+    // True only while the control colours (the change processing or ReColorize).
+    bool isColorizing() const { return IsColorizing; }
     // (further members of the colouring engine)
 
     // ---- Line-wise editing commands ----
@@ -291,6 +295,32 @@ private:
     // The change processing after a change report (the colouring of the touched lines).
     void ChangeProcessing();
 
+    // Colouring internals (Colorizer.cpp).
+    struct ColorizerState;
+    class ColorizingScope;
+    // Lives while one change report is handled: keeps the span of that change (adjusted for the
+    // edits the host makes inside its handler), so that the change processing colours it whole.
+    class PendingChange
+    {
+    public:
+        explicit PendingChange(VEXA_RTBSyntax *editor) : m_editor(editor) { m_editor->beginChangeReport(); }
+        ~PendingChange() { m_editor->endChangeReport(); }
+        PendingChange(const PendingChange &) = delete;
+        PendingChange &operator=(const PendingChange &) = delete;
+    private:
+        VEXA_RTBSyntax *m_editor;
+    };
+    void beginChangeReport();
+    void endChangeReport();
+    ColorizerState &colorizer();
+    void invalidateWordLookup();
+    // Colours the whole lines first..last (box line numbers); returns whether any run was coloured.
+    bool ColorizeLines(int firstLine, int lastLine);
+    // Scans one line (its text and box position) into runs.
+    void ColorizeLine(QStringView line, int lineStart);
+    int GetSyntaxType(QStringView word);
+    void SetSyntaxColor(int syntaxType, int start, int length);
+
     RichTextBox *rtb = nullptr;
     EditorHost *m_host = nullptr;
     EditorEvents *m_events = nullptr;
@@ -339,5 +369,11 @@ private:
     void requireRunMode(int error) const;
     void applyFont();
     void applySelectionVisibility();
+    // Lengths of the comment and string characters, taken at the start of each line.
+    qint16 CommentCharLen = 0;
+    qint16 StringCharLen = 0;
+    // Working state of the colouring: prepared word lookup, line buffers, the spans of the
+    // changes being reported (innermost last).
+    std::shared_ptr<ColorizerState> m_colorizer;
     // (further instance state)
 };
