@@ -3,6 +3,7 @@
 #include "controls/syntax_editor/ControlError.h"
 #include "platform/Cp1252.h"
 #include "platform/RichFormat.h"
+#include "platform/SystemColors.h"
 #include "platform/Rtf.h"
 
 #include <QFile>
@@ -75,6 +76,12 @@ bool toBool(const QVariant &v)
 
 void VEXA_RTBSyntax::initPassThrough()
 {
+    // Colour values naming system colours read through the one palette table of the controls.
+    static const bool resolverInstalled = []() {
+        richformat::setSystemColorResolver([](int index) { return systemColor(index); });
+        return true;
+    }();
+    Q_UNUSED(resolverInstalled)
     m_boxHandle = nextHandle();
     m_BackColor = 0x80000005u; // the window colour
     m_Font = std::make_shared<StdFont>(rtb->font());
@@ -165,7 +172,7 @@ quint32 VEXA_RTBSyntax::BackColor() const
 
 void VEXA_RTBSyntax::setBackColor(quint32 New_BackColor)
 {
-    const QColor c = richformat::colorFromOle(New_BackColor);
+    const QColor c = colorFromValue(New_BackColor);
     if (!c.isValid())
         throw ControlError(ControlError::InvalidPropertyValue, "Invalid property value");
     m_BackColor = New_BackColor;

@@ -245,13 +245,14 @@ void tst_PassThrough::rtfRoundTripKeepsTextColoursAndFormats()
     ed->setSelAlignment(2);
     const QString rtf = ed->TextRTF();
     QVERIFY(rtf.startsWith(QLatin1String("{\\rtf1\\ansi\\ansicpg1252")));
+    // The colour goes into the colour table (the copy recolours its text by syntax on reading).
+    QVERIFY(rtf.contains(QLatin1String("\\red128\\green0\\blue0")));
 
     VEXA_RTBSyntax copy;
     copy.setTextRTF(rtf);
     QCOMPARE(copy.Text(), ed->Text());
     copy.setSelStart(0);
     copy.setSelLength(4);
-    QCOMPARE(copy.SelColor(), QVariant(quint32(0x000080)));
     QCOMPARE(copy.SelBold(), QVariant(true));
     copy.setSelStart(9);
     copy.setSelLength(3);
