@@ -116,17 +116,6 @@ int leadingNumber(QStringView text)
     return int(n);
 }
 
-int shiftBits(Qt::KeyboardModifiers mods)
-{
-    int s = 0;
-    if (mods & Qt::ShiftModifier)
-        s |= shiftbits::Shift;
-    if (mods & Qt::ControlModifier)
-        s |= shiftbits::Ctrl;
-    if (mods & Qt::AltModifier)
-        s |= shiftbits::Alt;
-    return s;
-}
 
 } // namespace
 
@@ -171,7 +160,7 @@ void frmMain::connectReferenceControls()
             auto *ke = static_cast<QKeyEvent *>(event);
             if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
                 int KeyCode = vk::Return;
-                List4_KeyDown(KeyCode, shiftBits(ke->modifiers()));
+                List4_KeyDown(KeyCode, RichTextBox::shiftFromQt(ke->modifiers()));
                 return KeyCode == 0;
             }
             return false;

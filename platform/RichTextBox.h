@@ -145,6 +145,9 @@ public:
     // Line ends of any kind (CR LF, lone CR, lone LF, U+2028, U+2029) made CR LF.
     static QString normalizeLineEnds(const QString &text);
 
+    // The Shift bits (1 Shift, 2 Ctrl, 4 Alt) of Qt's modifiers.
+    static int shiftFromQt(Qt::KeyboardModifiers mods);
+
     // Pastes the given text as typed text would be (used by the host's paste command).
     void insertPlainText(const QString &text) { setSelText(text); }
 
@@ -187,7 +190,6 @@ private:
     void setDocSelection(int docAnchor, int docPosition);
 
     static int keyCodeFromQt(const QKeyEvent *e);
-    static int shiftFromQt(Qt::KeyboardModifiers mods);
     static float twips(qreal px);
 
     RichTextBoxEvents *m_listener = nullptr;
