@@ -45,10 +45,21 @@ int modelLength(const QString &docText)
     return int(docText.size() + docText.count(QLatin1Char('\n')));
 }
 
-QString fromDocText(QString raw)
+// The document's raw text with every block separator made CR LF, in one pass.
+QString fromDocText(const QString &raw, int separators)
 {
-    raw.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
-    return raw;
+    QString out(raw.size() + separators, Qt::Uninitialized);
+    QChar *o = out.data();
+    for (const QChar c : raw) {
+        if (c == QChar::ParagraphSeparator) {
+            *o++ = QLatin1Char('\r');
+            *o++ = QLatin1Char('\n');
+        } else {
+            *o++ = c;
+        }
+    }
+    out.truncate(int(o - out.constData()));
+    return out;
 }
 
 bool isNavigationKey(int keyCode)
@@ -215,7 +226,13 @@ QString RichTextBox::normalizeLineEnds(const QString &text)
 
 QString RichTextBox::text() const
 {
-    return fromDocText(document()->toRawText());
+    // The text is kept as a CR LF copy that every edit of the pipeline updates in place, so that
+    // reading it (once per change, for the undo record) does not walk the whole document.
+    if (!m_textValid) {
+        m_text = fromDocText(document()->toRawText(), document()->blockCount() - 1);
+        m_textValid = true;
+    }
+    return m_text;
 }
 
 void RichTextBox::setText(const QString &newText)
@@ -224,11 +241,15 @@ void RichTextBox::setText(const QString &newText)
     const QString docText = toDocText(newText);
     {
         QuietScope quiet(this);
+        m_mirrorEdit = true;
         QPlainTextEdit::setPlainText(docText);
+        m_mirrorEdit = false;
         QTextCursor c(document());
         setTextCursor(c);
     }
     m_lastChange = {0, oldLength, modelLength(docText)};
+    m_text = normalizeLineEnds(newText);
+    m_textValid = true;
     reportSelection();
     reportChange();
 }
@@ -246,7 +267,8 @@ int RichTextBox::selLength() const
 
 QString RichTextBox::selText() const
 {
-    return fromDocText(textCursor().selectedText());
+    const QString raw = textCursor().selectedText();
+    return fromDocText(raw, int(raw.count(QChar::ParagraphSeparator)));
 }
 
 void RichTextBox::setDocSelection(int docAnchor, int docPosition)
@@ -295,10 +317,17 @@ void RichTextBox::setSelText(const QString &newText)
     const int removed = toModelPos(c.selectionEnd()) - start;
     {
         QuietScope quiet(this);
+        m_mirrorEdit = true;
         c.insertText(docText);
+        m_mirrorEdit = false;
         setTextCursor(c);
     }
     m_lastChange = {start, removed, modelLength(docText)};
+    if (m_textValid) {
+        QString inserted = docText;
+        inserted.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+        m_text.replace(start, removed, inserted);
+    }
     reportSelection();
     reportChange();
 }
@@ -317,6 +346,7 @@ void RichTextBox::editSelection(const std::function<void(QTextCursor &)> &edit)
         setTextCursor(c);
     }
     m_lastChange = {start, removed, textLength() - before + removed};
+    m_textValid = false;
     reportSelection();
     reportChange();
 }
@@ -332,6 +362,7 @@ void RichTextBox::replaceAll(const std::function<void(QTextCursor &)> &edit)
         setTextCursor(QTextCursor(document()));
     }
     m_lastChange = {0, oldLength, textLength()};
+    m_textValid = false;
     reportSelection();
     reportChange();
 }
@@ -394,6 +425,10 @@ void RichTextBox::onCursorMoved()
 
 void RichTextBox::onContentsChange(int from, int removed, int added)
 {
+    // A change of the text that the copy does not follow (rich edits, changes from outside the
+    // pipeline) makes it be read afresh; format changes (as many removed as added) leave it.
+    if (!m_mirrorEdit && (removed != added || m_quietDepth == 0))
+        m_textValid = false;
     if (m_quietDepth > 0)
         return;
     // A change that did not come through the pipeline (a drag moved inside the box, say):

@@ -202,6 +202,10 @@ private:
     ChangeSpan m_lastChange;
     bool m_pressInside = false;
     int m_maxLength = 0;
+    // The text with CR LF line breaks, kept up to date by the edits of the pipeline.
+    mutable QString m_text;
+    mutable bool m_textValid = false;
+    bool m_mirrorEdit = false; // a pipeline edit whose change the copy follows
 
     // Text that typing may insert over the selection without passing the length limit.
     QString limitedForInput(const QString &text) const;

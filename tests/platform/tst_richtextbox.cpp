@@ -63,6 +63,7 @@ private slots:
     void backspaceAndDeleteAcrossLineBreak();
     void redrawGuardSurvivesFailure();
     void formatChangesInQuietScopeReportNothing();
+    void textFollowsEveryKindOfEdit();
 };
 
 void tst_RichTextBox::positions_data()
@@ -340,6 +341,66 @@ void tst_RichTextBox::formatChangesInQuietScopeReportNothing()
     }
     QVERIFY(r.log.isEmpty());
     QCOMPARE(box.text(), QStringLiteral("abc\r\ndef"));
+}
+
+void tst_RichTextBox::textFollowsEveryKindOfEdit()
+{
+    // The text the box hands out is kept up to date edit by edit; it must always equal the
+    // document's own text, whatever changed it.
+    RichTextBox box;
+    auto documentText = [&box]() {
+        QString raw = box.document()->toRawText();
+        raw.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
+        return raw;
+    };
+    QRandomGenerator rng(20261219);
+    const QStringList pieces = {"a", "wait 50", "\r\n", "\n\t{", "}\r", "\u00e9\u2029x", ""};
+    box.setText(QStringLiteral("game_manager\r\n{\r\n}"));
+    for (int step = 0; step < 600; ++step) {
+        const int len = box.textLength();
+        const int a = int(rng.bounded(len + 1));
+        const int b = int(rng.bounded(len + 1));
+        box.setSelStart(qMin(a, b));
+        box.setSelLength(qAbs(a - b));
+        switch (rng.bounded(8)) {
+        case 0:
+        case 1:
+            box.setSelText(pieces.at(int(rng.bounded(pieces.size()))));
+            break;
+        case 2:
+            QTest::keyClick(&box, Qt::Key_Backspace);
+            break;
+        case 3:
+            QTest::keyClick(&box, Qt::Key_Delete);
+            break;
+        case 4:
+            QTest::keyClick(&box, Qt::Key_Return);
+            break;
+        case 5: // a rich edit of the same length as the selection
+            box.editSelection([](QTextCursor &c) { c.insertText(QString(c.selectedText().size(), QLatin1Char('z'))); });
+            break;
+        case 6: { // a format change only
+            RichTextBox::QuietScope quiet(&box);
+            QTextCursor c(box.document());
+            c.setPosition(box.toDocPos(qMin(a, b)));
+            c.setPosition(box.toDocPos(qMax(a, b)), QTextCursor::KeepAnchor);
+            QTextCharFormat f;
+            f.setForeground(step % 2 ? Qt::red : Qt::blue);
+            c.mergeCharFormat(f);
+            break;
+        }
+        default: { // a change from outside the pipeline
+            QTextCursor c(box.document());
+            c.setPosition(box.toDocPos(a));
+            c.insertText(QStringLiteral("x"));
+            break;
+        }
+        }
+        QCOMPARE(box.text(), documentText());
+        QCOMPARE(box.textLength(), int(box.text().size()));
+    }
+    box.replaceAll([](QTextCursor &c) { c.insertText(QStringLiteral("one\ntwo")); });
+    QCOMPARE(box.text(), QStringLiteral("one\r\ntwo"));
 }
 
 QTEST_MAIN(tst_RichTextBox)
