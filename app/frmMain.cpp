@@ -150,6 +150,9 @@ frmMain::frmMain(QWidget *parent)
 
 frmMain::~frmMain()
 {
+    // The watchers go first: the controls they watch are destroyed after this body, and their
+    // last events must not reach a window that is half gone.
+    disconnectReferenceControls();
     if (M().MainForm == this)
         M().MainForm = nullptr;
 }

@@ -207,6 +207,9 @@ public:
     // (further completion and reference members)
 private:
     void connectReferenceControls();
+    // Removes the event watchers of the reference controls (before the controls are destroyed).
+    void disconnectReferenceControls();
+    QObject *m_referenceRelay = nullptr;
     QPoint completionPlace() const;
     bool TreeView1Hit = false;        // the last press in the reference tree hit a node
     std::shared_ptr<class ScriptRefDb> m_refDb;   // the reference tree's connection

@@ -175,10 +175,18 @@ void frmMain::connectReferenceControls()
         }
         return false;
     });
+    m_referenceRelay = relay;
     TreeView1->viewport()->installEventFilter(relay);
     List4->installEventFilter(relay);
     List4->viewport()->installEventFilter(relay);
     Picture2->installEventFilter(relay);
+}
+
+void frmMain::disconnectReferenceControls()
+{
+    delete m_referenceRelay;
+    m_referenceRelay = nullptr;
+    delete findChild<QObject *>(QLatin1String(ReleaseWatch::Name), Qt::FindDirectChildrenOnly);
 }
 
 // ---------------------------------------------------------------------------------------------
