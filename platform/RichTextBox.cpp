@@ -564,7 +564,10 @@ bool RichTextBox::event(QEvent *e)
         else if (mods == Qt::ControlModifier)
             mine = isNavigationKey(code);
         else if (mods == Qt::NoModifier)
-            mine = !k->text().isEmpty() || code != 0;
+            // Keys that type or edit or move; function keys stay free for the menus (F3 ...).
+            mine = (!k->text().isEmpty() && !(code >= vk::F1 && code < vk::F1 + 24)) || isNavigationKey(code)
+                || code == vk::Tab || code == vk::Return || code == vk::Back || code == vk::Delete
+                || code == vk::Escape || code == vk::Insert;
         if (mine)
             k->accept();
         else

@@ -64,6 +64,8 @@ private slots:
     void redrawGuardSurvivesFailure();
     void formatChangesInQuietScopeReportNothing();
     void textFollowsEveryKindOfEdit();
+    void menuShortcutsReachTheMenu_data();
+    void menuShortcutsReachTheMenu();
 };
 
 void tst_RichTextBox::positions_data()
@@ -401,6 +403,32 @@ void tst_RichTextBox::textFollowsEveryKindOfEdit()
     }
     box.replaceAll([](QTextCursor &c) { c.insertText(QStringLiteral("one\ntwo")); });
     QCOMPARE(box.text(), QStringLiteral("one\r\ntwo"));
+}
+
+void tst_RichTextBox::menuShortcutsReachTheMenu_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("mods");
+    QTest::addColumn<bool>("boxTakesIt");
+    QTest::newRow("Ctrl+Y goes to the menu") << int(Qt::Key_Y) << int(Qt::ControlModifier) << false;
+    QTest::newRow("Ctrl+S goes to the menu") << int(Qt::Key_S) << int(Qt::ControlModifier) << false;
+    QTest::newRow("F3 goes to the menu") << int(Qt::Key_F3) << 0 << false;
+    QTest::newRow("Ctrl+Z is the box's") << int(Qt::Key_Z) << int(Qt::ControlModifier) << true;
+    QTest::newRow("Delete is the box's") << int(Qt::Key_Delete) << 0 << true;
+    QTest::newRow("a letter is the box's") << int(Qt::Key_A) << 0 << true;
+}
+
+void tst_RichTextBox::menuShortcutsReachTheMenu()
+{
+    QFETCH(int, key);
+    QFETCH(int, mods);
+    QFETCH(bool, boxTakesIt);
+    const QString text = (key >= Qt::Key_A && key <= Qt::Key_Z && mods == 0) ? QString(QChar(key).toLower()) : QString();
+    RichTextBox box;
+    QKeyEvent overrideEvent(QEvent::ShortcutOverride, key, Qt::KeyboardModifiers(mods), text);
+    overrideEvent.ignore();
+    QApplication::sendEvent(&box, &overrideEvent);
+    QCOMPARE(overrideEvent.isAccepted(), boxTakesIt);
 }
 
 QTEST_MAIN(tst_RichTextBox)
