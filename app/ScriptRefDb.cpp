@@ -141,31 +141,38 @@ bool ScriptRefDb::open(const QString &path, Mode mode)
     return true;
 }
 
+bool ScriptRefDb::select(const QString &sql, const QVariantList &values,
+                         const std::function<void(const QSqlQuery &)> &onRow)
+{
+    if (!isOpen())
+        return fail(QStringLiteral("The scripting-reference database is not open."));
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    bool good = false;
+    if (run(q)) {
+        while (q.next())
+            onRow(q);
+        good = !q.lastError().isValid();
+        q.finish();
+    }
+    if (!good)
+        return fail(QStringLiteral("The scripting reference could not be read."));
+    m_error.clear();
+    return true;
+}
+
 QVector<ScriptRefRow> ScriptRefDb::rows(const QString &category, bool *ok)
 {
     QVector<ScriptRefRow> result;
-    bool good = false;
-    if (!isOpen()) {
-        fail(QStringLiteral("The scripting-reference database is not open."));
-    } else {
-        QSqlQuery q(QSqlDatabase::database(m_connection, false));
-        q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT CMD, DESCR1, DESCR2 FROM MAIN WHERE CAT = ? ORDER BY ID"));
-        q.addBindValue(category);
-        if (run(q)) {
-            while (q.next())
-                result.append({q.value(0).toString(), q.value(1).toString(),
-                               q.value(2).toString()});
-            good = !q.lastError().isValid();
-            q.finish();
-        }
-        if (good) {
-            m_error.clear();
-        } else {
-            result.clear();
-            fail(QStringLiteral("The scripting reference could not be read."));
-        }
-    }
+    const bool good = select(QStringLiteral("SELECT CMD, DESCR1, DESCR2 FROM MAIN WHERE CAT = ? ORDER BY ID"),
+                             {category}, [&](const QSqlQuery &q) {
+                                 result.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString()});
+                             });
+    if (!good)
+        result.clear();
     if (ok)
         *ok = good;
     return result;
@@ -175,28 +182,11 @@ QString ScriptRefDb::usageLine(const QString &cmd, bool *found)
 {
     QString result;
     bool hit = false;
-    if (!isOpen()) {
-        fail(QStringLiteral("The scripting-reference database is not open."));
-    } else {
-        QSqlQuery q(QSqlDatabase::database(m_connection, false));
-        q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT DESCR1 FROM MAIN WHERE CMD = ? ORDER BY ID LIMIT 1"));
-        q.addBindValue(cmd);
-        if (run(q)) {
-            if (q.next()) {
-                hit = true;
-                result = q.value(0).toString();
-            }
-            const bool good = !q.lastError().isValid();
-            q.finish();
-            if (good)
-                m_error.clear();
-            else
-                fail(QStringLiteral("The scripting reference could not be read."));
-        } else {
-            fail(QStringLiteral("The scripting reference could not be read."));
-        }
-    }
+    select(QStringLiteral("SELECT DESCR1 FROM MAIN WHERE CMD = ? ORDER BY ID LIMIT 1"), {cmd},
+           [&](const QSqlQuery &q) {
+               hit = true;
+               result = q.value(0).toString();
+           });
     if (found)
         *found = hit;
     return result;
@@ -204,61 +194,43 @@ QString ScriptRefDb::usageLine(const QString &cmd, bool *found)
 
 QVector<ScriptRefEntry> ScriptRefDb::entries(const ScriptRefFilter &filter, bool *ok)
 {
+    QStringList where;
+    QVariantList values;
+    auto equals = [&](const char *column, const std::optional<QString> &v) {
+        if (v) {
+            where << QStringLiteral("%1 = ?").arg(QLatin1String(column));
+            values << *v;
+        }
+    };
+    auto contains = [&](const char *column, const std::optional<QString> &v) {
+        if (v) {
+            where << QStringLiteral("%1 LIKE ?").arg(QLatin1String(column));
+            values << QString(QLatin1Char('%') + *v + QLatin1Char('%'));
+        }
+    };
+    equals("CAT", filter.category);
+    equals("CMD", filter.command);
+    contains("CMD", filter.cmdContains);
+    contains("DESCR1", filter.descr1Contains);
+    contains("DESCR2", filter.descr2Contains);
+
+    QString sql = QStringLiteral("SELECT ID, CAT, CMD, DESCR1, DESCR2 FROM MAIN");
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    sql += QStringLiteral(" ORDER BY ID");
+
     QVector<ScriptRefEntry> result;
-    bool good = false;
-    if (!isOpen()) {
-        fail(QStringLiteral("The scripting-reference database is not open."));
-    } else {
-        QStringList where;
-        QVariantList values;
-        auto equals = [&](const char *column, const std::optional<QString> &v) {
-            if (v) {
-                where << QStringLiteral("%1 = ?").arg(QLatin1String(column));
-                values << *v;
-            }
-        };
-        auto contains = [&](const char *column, const std::optional<QString> &v) {
-            if (v) {
-                where << QStringLiteral("%1 LIKE ?").arg(QLatin1String(column));
-                values << QString(QLatin1Char('%') + *v + QLatin1Char('%'));
-            }
-        };
-        equals("CAT", filter.category);
-        equals("CMD", filter.command);
-        contains("CMD", filter.cmdContains);
-        contains("DESCR1", filter.descr1Contains);
-        contains("DESCR2", filter.descr2Contains);
-
-        QString sql = QStringLiteral("SELECT ID, CAT, CMD, DESCR1, DESCR2 FROM MAIN");
-        if (!where.isEmpty())
-            sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-        sql += QStringLiteral(" ORDER BY ID");
-
-        QSqlQuery q(QSqlDatabase::database(m_connection, false));
-        q.setForwardOnly(true);
-        q.prepare(sql);
-        for (const QVariant &v : values)
-            q.addBindValue(v);
-        if (run(q)) {
-            while (q.next()) {
-                ScriptRefEntry e;
-                e.id = q.value(0).toLongLong();
-                e.cat = q.value(1).toString();
-                e.cmd = q.value(2).toString();
-                e.descr1 = q.value(3).toString();
-                e.descr2 = q.value(4).toString();
-                result.append(e);
-            }
-            good = !q.lastError().isValid();
-            q.finish();
-        }
-        if (good) {
-            m_error.clear();
-        } else {
-            result.clear();
-            fail(QStringLiteral("The scripting reference could not be read."));
-        }
-    }
+    const bool good = select(sql, values, [&](const QSqlQuery &q) {
+        ScriptRefEntry e;
+        e.id = q.value(0).toLongLong();
+        e.cat = q.value(1).toString();
+        e.cmd = q.value(2).toString();
+        e.descr1 = q.value(3).toString();
+        e.descr2 = q.value(4).toString();
+        result.append(e);
+    });
+    if (!good)
+        result.clear();
     if (ok)
         *ok = good;
     return result;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QByteArray>
 #include <QString>
 #include <QVector>
@@ -56,6 +58,8 @@ struct ScriptRefFilter
     std::optional<QString> descr1Contains;
     std::optional<QString> descr2Contains;
 };
+
+class QSqlQuery;
 
 class ScriptRefDb
 {
@@ -114,6 +118,9 @@ public:
 
 private:
     bool fail(const QString &text);
+    // Runs a read with bound values, hands every row to onRow and finishes the query at once.
+    // False (with the error text set) when the database is not open or the read fails.
+    bool select(const QString &sql, const QVariantList &values, const std::function<void(const QSqlQuery &)> &onRow);
 
     QString m_connection;
     QString m_path;
