@@ -637,7 +637,7 @@ void frmMain::funDefault_Click()
     const QRect sg = screen ? screen->geometry() : QRect(0, 0, 800, 600);
     const int H = frameGeometry().height();
     const int W = frameGeometry().width();
-    move(sg.x() + (sg.height() - H) / 2 * 0 + (sg.width() - W) / 2, sg.y() + (sg.height() - H) / 2);
+    move(sg.x() + (sg.width() - W) / 2, sg.y() + (sg.height() - H) / 2);
 }
 
 void frmMain::funSavePos_Click()
