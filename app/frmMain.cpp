@@ -58,14 +58,6 @@ void processPendingEvents()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-// The hourglass for the whole screen while it lives.
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -343,23 +335,26 @@ void frmMain::LoadSequence(const std::function<void()> &work)
     Loaded = false;
     const bool hadFocus = VEXA_RTBSyntax1->hasFocus() || VEXA_RTBSyntax1->box()->hasFocus();
     {
-        WaitCursor hourglass;
-        VEXA_RTBSyntax1->hide();
-        SB1Panel1->hide();
-        processPendingEvents();
+        // Pointer, flag and visibility come back also when the work inside fails.
         struct Restore {
             frmMain *w;
+            bool focus;
             ~Restore()
             {
                 w->Loaded = true;
+                QApplication::restoreOverrideCursor();
+                w->VEXA_RTBSyntax1->show();
+                w->SB1Panel1->show();
+                if (focus)
+                    w->VEXA_RTBSyntax1->setFocus();
             }
-        } restore{this};
+        } restore{this, hadFocus};
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        VEXA_RTBSyntax1->hide();
+        SB1Panel1->hide();
+        processPendingEvents();
         work();
     }
-    VEXA_RTBSyntax1->show();
-    SB1Panel1->show();
-    if (hadFocus)
-        VEXA_RTBSyntax1->setFocus();
     processPendingEvents();
 }
 

@@ -45,6 +45,7 @@ private slots:
     void sidePaneToggles();
     void storedPlacementOffScreenGivesDefault();
     void savePositionWritesPlacementKeys();
+    void loadSequenceRestoresAfterFailure();
     void fileNames_data();
     void fileNames();
     void fileExists();
@@ -313,6 +314,27 @@ void tst_MainWindow::savePositionWritesPlacementKeys()
     QCOMPARE(setting("FormPos_State"), QStringLiteral("0"));
     QVERIFY(!setting("FormPos_Top").isEmpty());
     QVERIFY(!setting("FormPos_Left").isEmpty());
+}
+
+void tst_MainWindow::loadSequenceRestoresAfterFailure()
+{
+    frmMain *w = startWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    bool sawLoading = false;
+    try {
+        w->LoadSequence([&]() {
+            sawLoading = !w->Loaded && w->VEXA_RTBSyntax1->isHidden() && QApplication::overrideCursor();
+            throw std::runtime_error("the text could not be put in");
+        });
+        QFAIL("the failure must reach the caller");
+    } catch (const std::runtime_error &) {
+    }
+    QVERIFY(sawLoading);
+    QVERIFY(w->Loaded);
+    QVERIFY(!w->VEXA_RTBSyntax1->isHidden());
+    QVERIFY(!w->SB1Panel1->isHidden());
+    QVERIFY(!QApplication::overrideCursor());
 }
 
 void tst_MainWindow::fileNames_data()
