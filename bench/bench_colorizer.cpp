@@ -387,7 +387,8 @@ void caretMidLine(Fixture &f)
 
 // ---- Benchmarks -------------------------------------------------------------------------------
 
-void BM_TypeCharMidLine(benchmark::State &state)
+// Times one key typed mid-line (with the repaint that follows), then takes it back with Backspace.
+void timeKeyMidLine(benchmark::State &state, Qt::Key key, const QString &text)
 {
     Fixture &f = fixture(int(state.range(0)));
     RichTextBox *box = f.editor->box();
@@ -395,7 +396,7 @@ void BM_TypeCharMidLine(benchmark::State &state)
     double handle = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        sendKey(box, Qt::Key_X, QStringLiteral("x"));
+        sendKey(box, key, text);
         handle += seconds(t0, Clock::now());
         settle();
         state.SetIterationTime(seconds(t0, Clock::now()));
@@ -405,22 +406,14 @@ void BM_TypeCharMidLine(benchmark::State &state)
     state.counters["handle_us"] = benchmark::Counter(handle * 1e6 / double(state.iterations()));
 }
 
+void BM_TypeCharMidLine(benchmark::State &state)
+{
+    timeKeyMidLine(state, Qt::Key_X, QStringLiteral("x"));
+}
+
 void BM_EnterMidLine(benchmark::State &state)
 {
-    Fixture &f = fixture(int(state.range(0)));
-    RichTextBox *box = f.editor->box();
-    caretMidLine(f);
-    double handle = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        sendKey(box, Qt::Key_Return, QStringLiteral("\r"));
-        handle += seconds(t0, Clock::now());
-        settle();
-        state.SetIterationTime(seconds(t0, Clock::now()));
-        sendKey(box, Qt::Key_Backspace, QString(QChar(8)));
-        settle();
-    }
-    state.counters["handle_us"] = benchmark::Counter(handle * 1e6 / double(state.iterations()));
+    timeKeyMidLine(state, Qt::Key_Return, QStringLiteral("\r"));
 }
 
 // The same Enter in a box of the same text that nothing colours: the share of the text box itself.
