@@ -4,7 +4,7 @@
 #include "app/frmMain.h"
 #include "controls/syntax_editor/VEXA_RTBSyntax.h"
 #include "platform/AppPath.h"
-#include "platform/Shell.h"
+#include "platform/ShellOpen.h"
 #include "platform/SystemColors.h"
 
 #include <QApplication>
@@ -180,11 +180,11 @@ bool frmAbout::eventFilter(QObject *watched, QEvent *event)
 void frmAbout::Label4_Click()
 {
     // The program's own readme, which describes its source.
-    shell::open(apppath::file(QStringLiteral("readme.txt")));
+    shell::openFile(apppath::file(QStringLiteral("readme.txt")));
 }
 
 void frmAbout::Label7_Click()
 {
     // The notes on the scripting reference and its editor.
-    shell::open(apppath::file(QStringLiteral("EditScriptRef_Readme.txt")));
+    shell::openFile(apppath::file(QStringLiteral("EditScriptRef_Readme.txt")));
 }

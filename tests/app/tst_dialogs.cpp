@@ -11,7 +11,7 @@
 #include "platform/Dialogs.h"
 #include "platform/RichTextBox.h"
 #include "platform/SettingsStore.h"
-#include "platform/Shell.h"
+#include "platform/ShellOpen.h"
 #include "platform/SystemColors.h"
 
 #include <QApplication>
@@ -99,7 +99,7 @@ private:
     QScopedPointer<QTemporaryDir> m_tmp;
     QScopedPointer<ScriptedDialogs> m_dialogs;
     QScopedPointer<frmMain> m_frm;
-    QStringList m_opened;
+    QScopedPointer<shell::RecordingOpener> m_opener;
 };
 
 void tst_Dialogs::init()
@@ -121,8 +121,7 @@ void tst_Dialogs::init()
     setOption("WolfDir", m_tmp->path());
     setOption("ShowTreeView", QStringLiteral("-1"));
     m_dialogs.reset(new ScriptedDialogs);
-    m_opened.clear();
-    shell::setOpener([this](const QString &path) { m_opened << path; });
+    m_opener.reset(new shell::RecordingOpener);
     m_frm.reset(new frmMain);
     m_frm->EndProgram = []() {};
     m_frm->Form_Load();
@@ -132,7 +131,7 @@ void tst_Dialogs::cleanup()
 {
     m_frm.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    shell::setOpener({});
+    m_opener.reset();
     m_dialogs.reset();
     apppath::setPath(QString());
     settings::useStoreFile(QString());
@@ -763,8 +762,8 @@ void tst_Dialogs::aboutKeysAndLinks()
         QVERIFY(about->IsLoaded());
         QTest::mouseClick(about->Label4, Qt::LeftButton);
         QTest::mouseClick(about->Label7, Qt::LeftButton);
-        QCOMPARE(m_opened, (QStringList{apppath::file(QStringLiteral("readme.txt")),
-                                        apppath::file(QStringLiteral("EditScriptRef_Readme.txt"))}));
+        QCOMPARE(m_opener->opened, (QList<QUrl>{QUrl::fromLocalFile(apppath::file(QStringLiteral("readme.txt"))),
+                                                QUrl::fromLocalFile(apppath::file(QStringLiteral("EditScriptRef_Readme.txt")))}));
         QVERIFY(about->IsLoaded());
         QTest::keyClick(about, Qt::Key_Return);
         QVERIFY(!about->IsLoaded());
