@@ -7,6 +7,7 @@
 
 class ToolbarButton : public QLabel
 {
+    Q_OBJECT
 public:
     // Which picture the button shows.
     enum Shown { BuiltIn, Normal, Lit };
