@@ -19,6 +19,14 @@ DialogWindow::DialogWindow(frmMain *form, QWidget *owner, const QString &name, c
 
 QFont DialogWindow::DialogFont(qreal pointSize, bool bold)
 {
+    // Where Tahoma is missing, the nearest in width: the dialogs' captions are laid out for it.
+    static const bool substituted = []() {
+        QFont::insertSubstitutions(QStringLiteral("Tahoma"),
+                                   {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                                    QStringLiteral("DejaVu Sans Condensed")});
+        return true;
+    }();
+    Q_UNUSED(substituted)
     QFont f(QStringLiteral("Tahoma"));
     f.setStyleHint(QFont::SansSerif);
     f.setPointSizeF(pointSize);
