@@ -267,6 +267,7 @@ void tst_MapImport::largeMapImportsQuickly()
     QCOMPARE(m_frm->txtError->count(), 0);
     QCOMPARE(m_frm->TreeView2->topLevelItemCount(), 1);
     QVERIFY(m_frm->TreeView2->topLevelItem(0)->childCount() > 1800);
+    qInfo("100 000 map lines imported in %lld ms", ms);
     QVERIFY2(ms < 1000, qPrintable(QStringLiteral("%1 ms").arg(ms)));
 }
 
