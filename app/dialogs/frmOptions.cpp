@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -18,6 +19,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabWidget>
 
 #include <cmath>
@@ -131,6 +134,10 @@ void frmOptions::build()
 
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPointSizeF(8.25);
+    // Where Tahoma is missing the texts must still fit their places: a condensed face of the
+    // sans-serif that stands in for it.
+    if (QFontInfo(tahoma).family().compare(QLatin1String("Tahoma"), Qt::CaseInsensitive) != 0)
+        tahoma.setStretch(QFont::SemiCondensed);
     setFont(tahoma);
     setFixedSize(px(9930), px(3600));
 
@@ -300,6 +307,28 @@ void frmOptions::build()
     cmdResetFont = button(fontPage, "cmdResetFont", QStringLiteral("Reset to default"));
     place(cmdResetFont, 7560, pageTop(2280), 1935, 375);
     SSTab1->addTab(fontPage, QStringLiteral("Font"));
+
+    // Texts wider than their places in this font take the room up to the next control.
+    for (QCheckBox *c : {Check1, Check6, Check3, Check4, Check2, Check5})
+        c->resize(qMax(c->width(), c->sizeHint().width()), c->height());
+    int right = 0;
+    for (QRadioButton *o : {Option1, Option2, Option3}) {
+        o->resize(qMax(o->width(), o->sizeHint().width()), o->height());
+        o->move(qMax(o->x(), right + px(120)), o->y());
+        right = o->geometry().right();
+    }
+    // The minutes box lies over the blanks of the caption of Check6, wherever this font puts them.
+    {
+        QStyleOptionButton opt;
+        opt.initFrom(Check6);
+        opt.text = Check6->text();
+        const QRect contents = Check6->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, Check6);
+        const QFontMetrics fm(Check6->font());
+        const int blanksFrom = contents.left() + fm.horizontalAdvance(QStringLiteral("AutoBackup every "));
+        const int blanksTo = contents.left() + fm.horizontalAdvance(QStringLiteral("AutoBackup every") + kCheck6Blanks);
+        txtAutoBackupMins->move(Check6->x() + (blanksFrom + blanksTo - txtAutoBackupMins->width()) / 2,
+                                txtAutoBackupMins->y());
+    }
 
     // Handlers.
     connect(Command7, &QPushButton::clicked, this, [this]() { Command7_Click(); });
