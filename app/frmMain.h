@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QMargins>
 #include <QRect>
 #include <functional>
 
@@ -35,6 +36,13 @@ struct MainLayout {
         QRect editor, tree1, picture1, tree2, strip, errorList;
     };
     static Output compute(const Input &in);
+};
+
+// The saved window placement, in pixels of the screen.
+struct WindowPlacement {
+    // The outer rectangle brought within the available part of the screen: no larger than it, and
+    // moved inside it.
+    static QRect clampToScreen(const QRect &outer, const QRect &available);
 };
 
 class frmMain : public QMainWindow, public EditorHost, public EditorEvents
@@ -96,6 +104,8 @@ public:
     // ---- Load, layout and shut-down ----
     void Form_Load();
     void InitStatusBar();
+    // The longest text that panel 2 of the status bar shows.
+    static QString longestBackupText() { return QStringLiteral("Last AutoBackup saved at: 00:00:00"); }
     void InitSyntaxEditor();
     void Form_Resize();
     void funShowCmd_Click();
@@ -230,6 +240,8 @@ protected:
     void closeEvent(QCloseEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void changeEvent(QEvent *e) override;
+    void moveEvent(QMoveEvent *e) override;
+    void showEvent(QShowEvent *e) override;
 
 private:
     // EditorEvents
@@ -242,6 +254,13 @@ private:
     void buildControls();
     void buildMenus();
     void applyStoredPlacement();
+    // The window's outer rectangle (frame included), in pixels.
+    QRect outerGeometry() const;
+    // Places the window so that its outer rectangle is outer, also once the frame becomes known.
+    void placeOuter(const QRect &outer);
+    void followFrame();
+    QRect m_wantedOuter;              // outer rectangle to keep until the frame is known
+    QMargins m_wantedFrame;           // the frame it was placed with
     QRect twipsRect(const QWidget *w) const;
     void setTwipsRect(QWidget *w, const QRect &r);
 

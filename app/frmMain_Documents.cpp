@@ -65,6 +65,7 @@ void frmMain::NewFile()
     if (!m.GetPreset) {
         VEXA_RTBSyntax1->setText(QString());
         ResetUndoHistory(VEXA_RTBSyntax1);
+        VEXA_RTBSyntax1_SelChange(); // the caret's line, also when the caret did not move
     } else {
         if (!FileExists(apppath::file(QStringLiteral("preset.txt"))))
             return;
