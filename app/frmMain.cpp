@@ -55,6 +55,27 @@ bool placementNumber(const char *key, double &value)
     return ok && std::isfinite(value) && std::fabs(value) < 1e9;
 }
 
+// Runs a handler at every double click on the watched widget.
+class DoubleClickRelay : public QObject
+{
+public:
+    DoubleClickRelay(QObject *parent, std::function<void()> handler) : QObject(parent), m_handler(std::move(handler)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        Q_UNUSED(watched)
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            m_handler();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_handler;
+};
+
 void processPendingEvents()
 {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -275,7 +296,8 @@ void frmMain::buildMenus()
     connect(funSavePreset, &QAction::triggered, this, [this]() { funSavePreset_Click(); });
     // The document's timer and error list.
     connect(timerAutoSave, &QTimer::timeout, this, [this]() { timerAutoSave_Timer(); });
-    connect(txtError, &QListWidget::itemDoubleClicked, this, [this]() { txtError_DblClick(); });
+    // A double click anywhere on the list, also below its last line.
+    txtError->viewport()->installEventFilter(new DoubleClickRelay(txtError, [this]() { txtError_DblClick(); }));
     connect(funClose, &QAction::triggered, this, [this]() { funClose_Click(); });
 
     mnuEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
@@ -324,8 +346,10 @@ void frmMain::buildMenus()
 void frmMain::setCaption(const QString &caption)
 {
     m_caption = caption;
+    // The window title takes "[*]" as the place of the modified mark and "[*][*]" as a "[*]" of
+    // the text: every "[*]" of the caption is doubled so that it shows as it stands.
     QString shown = caption;
-    shown.replace(QLatin1String("[*]"), QLatin1String("[[*]]"));
+    shown.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
     setWindowTitle(shown);
 }
 
@@ -724,18 +748,9 @@ bool frmMain::Form_QueryUnload()
 {
     if (Modified) {
         const QString name = HasFile ? FileTitle : QStringLiteral("Untitled");
-        const int answer = MsgBox(QStringLiteral("Do you want to save changes to ") + name + QStringLiteral("?"),
-                                  mb::YesNoCancel | mb::Question, applicationTitle(), this);
-        if (answer == mb::Cancel)
+        if (!askToSave(QStringLiteral("Do you want to save changes to ") + name + QStringLiteral("?"),
+                       applicationTitle()))
             return false;
-        if (answer == mb::Yes) {
-            if (HasFile)
-                SaveCurrent();
-            else
-                SaveAs();
-            if (Modified)
-                return false; // the save did not complete
-        }
     }
     // The reference connection is closed with the program.
     return true;

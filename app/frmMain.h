@@ -151,8 +151,18 @@ private:
     // Puts a whole text into the editor through the load sequence and starts its undo history.
     void putDocumentText(const QString &text);
     // Writes the editor's text to a script file; on failure reports it (error list and a box).
-    bool writeDocument(const QString &path);
+    // name: the file's name in the questions. False when not written.
+    bool writeDocument(const QString &path, const QString &name);
+    // Whether a text may be written: true when every character has its Windows-1252 byte or the
+    // user agrees to '?' for the others; otherwise the caret goes to the first of them.
+    bool confirmStorable(const QString &name, const QString &text);
     QString m_lastBackupError;        // the backup failure last reported (reported once in a row)
+    bool m_backupLossReported = false; // the backup's '?' characters were reported
+public:
+    // The save question of New, Open and closing (Yes, No, Cancel); false when the command must
+    // stop: cancelled, or the save did not complete.
+    bool askToSave(const QString &question, const QString &title);
+private:
 public:
 
     // ---- Editor events ----
@@ -221,6 +231,7 @@ private:
     void disconnectReferenceControls();
     QObject *m_referenceRelay = nullptr;
     QPoint completionPlace() const;
+    bool m_completing = false;        // the completion is making its own edits
     bool TreeView1Hit = false;        // the last press in the reference tree hit a node
     std::shared_ptr<class ScriptRefDb> m_refDb;   // the reference tree's connection
     std::shared_ptr<class ScriptRefDb> m_helpDb;  // the command help box's connection

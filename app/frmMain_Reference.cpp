@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QScopedValueRollback>
 #include <QTextCursor>
 #include <QTreeWidget>
 
@@ -382,6 +383,8 @@ void frmMain::subAutoComplete()
         Picture2->hide();
         return;
     }
+    // The caret and selection moves of the completion's own edits keep the list.
+    const QScopedValueRollback<bool> completing(m_completing, true);
     List4->clear();
     // The words are copied: the nested runs below read the same list.
     const QStringList words = m.CompletionWords;
@@ -405,6 +408,11 @@ void frmMain::subAutoComplete()
         VEXA_RTBSyntax1->setSelLength(r.size());
         VEXA_RTBSyntax1->setFocus();
         ShowCmdHelp();
+    }
+    if (!found) {
+        // A list that offers nothing is not shown: it would only swallow Up and Down.
+        List4->hide();
+        Picture2->hide();
     }
 }
 

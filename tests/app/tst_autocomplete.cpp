@@ -60,6 +60,8 @@ private slots:
     void acceptFromTheList();
     void helpBoxStepsAsideWhilePressed();
     void programTextIsNotCompleted();
+    void userMoveHidesTheList_data();
+    void userMoveHidesTheList();
 };
 
 void tst_AutoComplete::completion_data()
@@ -90,8 +92,10 @@ void tst_AutoComplete::completion_data()
                                         << triggerUsage << 3;
     QTest::newRow("capital") << "T" << true << "T" << "" << false << QStringList() << "" << 1;
     QTest::newRow("blank hides") << "t " << true << "t " << "" << false << QStringList() << "" << 1;
-    QTest::newRow("no match keeps the list") << "tr*" << true << "tr*" << "" << true << QStringList() << triggerUsage << 1;
-    QTest::newRow("backspace skips one") << "tr\b" << true << "tr" << "" << true << triggerWords << triggerUsage << 1;
+    // A list that offers nothing is hidden (shown, it would swallow Up and Down).
+    QTest::newRow("no match hides the list") << "tr*" << true << "tr*" << "" << false << QStringList() << "" << 1;
+    // Backspace removes the offered rest: the selection moved, so the list goes.
+    QTest::newRow("backspace skips one") << "tr\b" << true << "tr" << "" << false << QStringList() << "" << 1;
     QTest::newRow("after the skip") << "tr\bi" << true << "trigger" << "gger" << true << triggerWords << triggerUsage << 3;
     QTest::newRow("escape removes the rest") << "wm_announce\x1b" << true << "wm_announce" << "" << false
                                              << QStringList() << "" << 1;
@@ -342,6 +346,38 @@ void tst_AutoComplete::programTextIsNotCompleted()
     // Afterwards typing is completed again.
     typeKeys(frm, QStringLiteral("t"));
     QCOMPARE(ed->SelText(), QStringLiteral("globalfog"));
+}
+
+void tst_AutoComplete::userMoveHidesTheList_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("selStart");
+    QTest::addColumn<int>("selLength");
+    // Shift+Home selects the line; the list is gone, so Escape and Enter do not act on the offer.
+    QTest::newRow("Escape after Shift+Home keeps the line") << int(Qt::Key_Escape) << "abc wait" << 0 << 8;
+    QTest::newRow("Enter after Shift+Home moves the caret") << int(Qt::Key_Return) << "abc wait" << 8 << 0;
+}
+
+void tst_AutoComplete::userMoveHidesTheList()
+{
+    QFETCH(int, key);
+    fixture::MainWindow w;
+    QCOMPARE(fixture::writeDatabase(w.databasePath(), helpRows()), QString());
+    frmMain &frm = w.load();
+    M().AutoComplete = true;
+    VEXA_RTBSyntax *ed = frm.VEXA_RTBSyntax1;
+    ed->setText(QString());
+    typeKeys(frm, QStringLiteral("abc wait"));
+    QVERIFY(!frm.List4->isHidden());
+    QTest::keyClick(ed->box(), Qt::Key_Home, Qt::ShiftModifier);
+    QCOMPARE(ed->SelLength(), 8);
+    QVERIFY(frm.List4->isHidden());
+    QVERIFY(frm.Picture2->isHidden());
+    QTest::keyClick(ed->box(), Qt::Key(key));
+    QTEST(ed->Text(), "text");
+    QTEST(ed->SelStart(), "selStart");
+    QTEST(ed->SelLength(), "selLength");
 }
 
 QTEST_MAIN(tst_AutoComplete)

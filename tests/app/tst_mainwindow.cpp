@@ -84,6 +84,8 @@ private slots:
     void statusBarShowsTheLineAfterALoad();
     void backupPanelHoldsItsLongestText();
     void loadSequenceRestoresAfterFailure();
+    void captionShowsAsItStands_data();
+    void captionShowsAsItStands();
     void fileNames_data();
     void fileNames();
     void fileExists();
@@ -457,6 +459,32 @@ void tst_MainWindow::backupPanelHoldsItsLongestText()
     QVERIFY(w->SB1Panel2->width() >= w->toPixels(2850));
     // Beside panel 1, inside the status bar.
     QCOMPARE(w->SB1Panel2->x(), w->SB1Panel1->x() + w->SB1Panel1->width());
+}
+
+void tst_MainWindow::captionShowsAsItStands_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("plain") << "goldrush.script - Torvale";
+    QTest::newRow("[*] in the name") << "a[*]b.script - Torvale";
+    QTest::newRow("two [*]") << "[*][*]x.script - Torvale*";
+    QTest::newRow("brackets") << "[[*]].script - Torvale";
+}
+
+void tst_MainWindow::captionShowsAsItStands()
+{
+    QFETCH(QString, caption);
+    frmMain *w = startWindow();
+    w->winId(); // the window's title is what the platform shows
+    w->setCaption(caption);
+    QCOMPARE(w->Caption(), caption);
+    QCOMPARE(w->windowHandle()->title(), caption);
+    // Also when the file is opened under that name.
+    const QString path = m_dir->filePath(QStringLiteral("a[*]b.script"));
+    QVERIFY(fixtureWrite(path, "x"));
+    ScriptedDialogs dialogs;
+    dialogs.chooseFile(path);
+    w->OpenFile();
+    QCOMPARE(w->windowHandle()->title(), QStringLiteral("a[*]b.script - Torvale"));
 }
 
 void tst_MainWindow::loadSequenceRestoresAfterFailure()
