@@ -31,15 +31,6 @@ QString displayName(const QString &path)
     return QFileInfo(path).fileName();
 }
 
-// Runs a prepared statement and reports whether it ran.
-bool run(QSqlQuery &q)
-{
-    if (q.exec())
-        return true;
-    q.finish();
-    return false;
-}
-
 void removeConnection(const QString &name)
 {
     {
@@ -48,6 +39,55 @@ void removeConnection(const QString &name)
             db.close();
     }
     QSqlDatabase::removeDatabase(name);
+}
+
+// Whether a statement failed because another connection holds a lock on the file.
+bool isBusy(const QSqlError &e)
+{
+    bool ok = false;
+    const int code = e.nativeErrorCode().toInt(&ok) & 0xFF;
+    if (ok && (code == 5 || code == 6)) // SQLITE_BUSY, SQLITE_LOCKED
+        return true;
+    const QString text = e.databaseText();
+    return text.contains(QLatin1String("database is locked")) || text.contains(QLatin1String("database is busy"));
+}
+
+QString connectOptions(ScriptRefDb::Mode mode)
+{
+    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(ScriptRefDb::BusyTimeoutMs);
+    if (mode == ScriptRefDb::Mode::ReadOnly)
+        options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    return options;
+}
+
+// A writer that was killed in a transaction leaves a hot journal beside the file, which only a
+// connection that may write can roll back; a read-only connection fails on it. One read through a
+// writing connection rolls it back.
+void recoverHotJournal(const QString &path)
+{
+    if (!QFileInfo(path + QStringLiteral("-journal")).isFile())
+        return;
+    const QString name = nextConnectionName("recover");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(DriverName, name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(connectOptions(ScriptRefDb::Mode::ReadWrite));
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+            q.finish();
+        }
+    }
+    removeConnection(name);
+}
+
+// Runs a prepared statement and reports whether it ran.
+bool run(QSqlQuery &q)
+{
+    if (q.exec())
+        return true;
+    q.finish();
+    return false;
 }
 
 const char CreateTable[] =
@@ -71,10 +111,18 @@ ScriptRefDb::~ScriptRefDb()
     close();
 }
 
-bool ScriptRefDb::fail(const QString &text)
+bool ScriptRefDb::fail(const QString &text, Failure kind)
 {
     m_error = text;
+    m_failure = kind;
     return false;
+}
+
+bool ScriptRefDb::failBusy()
+{
+    return fail(QStringLiteral("The scripting-reference database '%1' is in use by another program.")
+                    .arg(displayName(m_path)),
+                Failure::Busy);
 }
 
 bool ScriptRefDb::isOpen() const
@@ -94,6 +142,7 @@ bool ScriptRefDb::open(const QString &path, Mode mode)
 {
     close();
     m_error.clear();
+    m_failure = Failure::None;
     m_path = path;
     m_mode = mode;
 
@@ -101,8 +150,19 @@ bool ScriptRefDb::open(const QString &path, Mode mode)
     // that happen to the reference.
     if (!QFileInfo(path).isFile())
         return fail(QStringLiteral("The scripting-reference database '%1' was not found.")
-                        .arg(displayName(path)));
+                        .arg(displayName(path)),
+                    Failure::Missing);
+    if (openChecked(path, mode))
+        return true;
+    if (m_failure == Failure::Invalid && QFileInfo(path + QStringLiteral("-journal")).isFile()) {
+        recoverHotJournal(path);
+        return openChecked(path, mode);
+    }
+    return false;
+}
 
+bool ScriptRefDb::openChecked(const QString &path, Mode mode)
+{
     const QString name = nextConnectionName("db");
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(DriverName, name);
@@ -113,9 +173,9 @@ bool ScriptRefDb::open(const QString &path, Mode mode)
                                        "is not available."));
         }
         db.setDatabaseName(path);
-        if (mode == Mode::ReadOnly)
-            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        db.setConnectOptions(connectOptions(mode));
         bool ok = db.open();
+        bool busy = !ok && isBusy(db.lastError());
         // A file that is not an SQLite database opens; the first statement
         // fails. Check here that the tables and columns we use are present.
         QStringList tables{QStringLiteral("MAIN")};
@@ -127,17 +187,23 @@ bool ScriptRefDb::open(const QString &path, Mode mode)
             QSqlQuery q(db);
             ok = q.exec(QStringLiteral("SELECT ID, CAT, CMD, DESCR1, DESCR2 FROM %1 WHERE 0")
                             .arg(table));
+            busy = !ok && isBusy(q.lastError());
             q.finish();
         }
         if (!ok) {
             db = QSqlDatabase();
             removeConnection(name);
+            if (busy)
+                return failBusy();
             return fail(QStringLiteral("The file '%1' is not a valid scripting-reference "
                                        "database.")
-                            .arg(displayName(path)));
+                            .arg(displayName(path)),
+                        Failure::Invalid);
         }
     }
     m_connection = name;
+    m_failure = Failure::None;
+    m_error.clear();
     return true;
 }
 
@@ -158,9 +224,13 @@ bool ScriptRefDb::select(const QString &sql, const QVariantList &values,
         good = !q.lastError().isValid();
         q.finish();
     }
-    if (!good)
+    if (!good) {
+        if (isBusy(q.lastError()))
+            return failBusy();
         return fail(QStringLiteral("The scripting reference could not be read."));
+    }
     m_error.clear();
+    m_failure = Failure::None;
     return true;
 }
 
@@ -398,6 +468,12 @@ bool ScriptRefBuilder::write(const QString &path, const QVector<SourceRow> &rows
                     why = q.lastError().text();
                     ok = false;
                 }
+            }
+            // The help box looks commands up by CMD (without regard to case, as the column
+            // compares): without an index every lookup reads the whole table.
+            if (ok && !q.exec(QStringLiteral("CREATE INDEX MAIN_CMD ON MAIN (CMD)"))) {
+                why = q.lastError().text();
+                ok = false;
             }
             if (ok) {
                 ok = q.prepare(QStringLiteral(

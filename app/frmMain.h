@@ -232,6 +232,7 @@ private:
     QObject *m_referenceRelay = nullptr;
     QPoint completionPlace() const;
     bool m_completing = false;        // the completion is making its own edits
+    QHash<QString, QString> *m_usageCache = nullptr; // usage lines looked up in this list refresh
     bool TreeView1Hit = false;        // the last press in the reference tree hit a node
     std::shared_ptr<class ScriptRefDb> m_refDb;   // the reference tree's connection
     std::shared_ptr<class ScriptRefDb> m_helpDb;  // the command help box's connection

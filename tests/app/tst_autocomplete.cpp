@@ -3,6 +3,8 @@
 
 #include "app/ReferenceFixture.h"
 
+#include "app/ScriptRefDb.h"
+
 #include <QLabel>
 #include <QListWidget>
 
@@ -60,6 +62,7 @@ private slots:
     void acceptFromTheList();
     void helpBoxStepsAsideWhilePressed();
     void programTextIsNotCompleted();
+    void busyDatabaseIsAskedOncePerRefresh();
     void userMoveHidesTheList_data();
     void userMoveHidesTheList();
 };
@@ -210,7 +213,7 @@ void tst_AutoComplete::helpBoxReadsChangesAtOnce()
 
     // Another connection (the reference editor's) writes while the help box's stays open.
     {
-        fixture::Connection editor(w.databasePath());
+        TestConnection editor(w.databasePath());
         QVERIFY(editor.isOpen());
         QCOMPARE(editor.exec(QStringLiteral("UPDATE MAIN SET DESCR1 = ? WHERE CMD = ?"),
                              {QStringLiteral("trigger <target> <new function>"), QStringLiteral("trigger")}),
@@ -346,6 +349,37 @@ void tst_AutoComplete::programTextIsNotCompleted()
     // Afterwards typing is completed again.
     typeKeys(frm, QStringLiteral("t"));
     QCOMPARE(ed->SelText(), QStringLiteral("globalfog"));
+}
+
+void tst_AutoComplete::busyDatabaseIsAskedOncePerRefresh()
+{
+    fixture::MainWindow w;
+    QCOMPARE(fixture::writeDatabase(w.databasePath(), helpRows()), QString());
+    frmMain &frm = w.load();
+    M().AutoComplete = true;
+    VEXA_RTBSyntax *ed = frm.VEXA_RTBSyntax1;
+    ed->setText(QString());
+    typeKeys(frm, QStringLiteral("wait "));
+    QVERIFY(frm.List4->isHidden());
+
+    // Another program takes a write lock: every lookup waits a little and finds nothing. One list
+    // refresh (with its nested runs, all offering "trigger") asks for the same command once.
+    TestConnection writer(w.databasePath());
+    QCOMPARE(writer.exec(QStringLiteral("BEGIN EXCLUSIVE")), QString());
+    QElapsedTimer clock;
+    clock.start();
+    typeKeys(frm, QStringLiteral("t"));
+    const qint64 elapsed = clock.elapsed();
+    QCOMPARE(ed->Text(), QStringLiteral("wait trigger"));
+    QVERIFY(!frm.List4->isHidden());
+    QCOMPARE(frm.Picture2->text(), QString());
+    QVERIFY2(elapsed < 3 * ScriptRefDb::BusyTimeoutMs, qPrintable(QString::number(elapsed)));
+
+    // Once the lock is gone, the next refresh reads the usage line again.
+    QCOMPARE(writer.exec(QStringLiteral("ROLLBACK")), QString());
+    QTest::keyClick(ed->box(), Qt::Key_Down);
+    QCOMPARE(frm.List4->currentRow(), 1);
+    QCOMPARE(frm.Picture2->text(), QStringLiteral("accum <n> trigger_if_equal <value> <target> <trigger>"));
 }
 
 void tst_AutoComplete::userMoveHidesTheList_data()
