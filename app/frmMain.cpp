@@ -159,6 +159,7 @@ frmMain::frmMain(QWidget *parent)
     buildControls();
     buildMenus();
     connectReferenceControls();
+    connectMapImportControls();
     setCaption(QStringLiteral("Torvale"));
     resize(toPixels(kDesignWidth), toPixels(kDesignHeight) + menuBar()->sizeHint().height());
 }
@@ -168,6 +169,7 @@ frmMain::~frmMain()
     // The watchers go first: the controls they watch are destroyed after this body, and their
     // last events must not reach a window that is half gone.
     disconnectReferenceControls();
+    disconnectMapImportControls();
     if (M().MainForm == this)
         M().MainForm = nullptr;
 }
@@ -490,7 +492,7 @@ void frmMain::Form_Load()
     // 5.
     List4->hide();
     // 6. Options, which also switch the side pane and lay the window out.
-    options::LoadOptions();
+    options::LoadAtStartup();
     // 7. The editor's font, on the editor's own font object.
     {
         const std::shared_ptr<StdFont> font = VEXA_RTBSyntax1->Font();
@@ -684,33 +686,13 @@ void frmMain::Form_Resize()
 
 void frmMain::funShowCmd_Click()
 {
-    if (funShowCmd->isChecked()) {
-        funShowCmd->setChecked(false);
-        TreeView1->hide();
-        Picture1->hide();
-    } else {
-        funShowCmd->setChecked(true);
-        funScriptTar->setChecked(false);
-        TreeView1->show();
-        Picture1->show();
-        TreeView2->hide();
-    }
-    Form_Resize();
+    // Off leaves no pane: the map-import tree is never shown beside the reference.
+    applySidePane(funShowCmd->isChecked() ? -1 : 1);
 }
 
 void frmMain::funScriptTar_Click()
 {
-    if (funScriptTar->isChecked()) {
-        funScriptTar->setChecked(false);
-        TreeView2->hide();
-    } else {
-        funScriptTar->setChecked(true);
-        funShowCmd->setChecked(false);
-        TreeView2->show();
-        TreeView1->hide();
-        Picture1->hide();
-    }
-    Form_Resize();
+    applySidePane(funScriptTar->isChecked() ? -1 : 0);
 }
 
 void frmMain::funFull_Click()
@@ -733,12 +715,14 @@ void frmMain::funSavePos_Click()
     // The outer window, frame included, as a restore puts it back.
     const QRect g = outerGeometry();
     auto single = [](int twips) { return QString::number(float(twips), 'g', 7); };
-    settings::SaveSetting(settingsApp(), settingsSection(), placementKey("FormPos_Top"), single(toTwips(g.y())));
-    settings::SaveSetting(settingsApp(), settingsSection(), placementKey("FormPos_Left"), single(toTwips(g.x())));
-    settings::SaveSetting(settingsApp(), settingsSection(), placementKey("FormPos_Width"), single(toTwips(g.width())));
-    settings::SaveSetting(settingsApp(), settingsSection(), placementKey("FormPos_Height"), single(toTwips(g.height())));
+    bool saved = settings::SaveSetting(settingsApp(), settingsSection(), placementKey("FormPos_Top"), single(toTwips(g.y())));
+    saved &= settings::SaveSetting(settingsApp(), settingsSection(), placementKey("FormPos_Left"), single(toTwips(g.x())));
+    saved &= settings::SaveSetting(settingsApp(), settingsSection(), placementKey("FormPos_Width"), single(toTwips(g.width())));
+    saved &= settings::SaveSetting(settingsApp(), settingsSection(), placementKey("FormPos_Height"), single(toTwips(g.height())));
     const int state = isMinimized() ? 1 : (isMaximized() ? 2 : 0);
-    settings::SaveSetting(settingsApp(), settingsSection(), placementKey("FormPos_State"), QString::number(state));
+    saved &= settings::SaveSetting(settingsApp(), settingsSection(), placementKey("FormPos_State"), QString::number(state));
+    if (!saved)
+        UpdateError(options::unsavedMessage(SettingsStore::instance()));
 }
 
 // ---------------------------------------------------------------------------------------------

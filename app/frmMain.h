@@ -238,8 +238,24 @@ private:
     std::shared_ptr<class ScriptRefDb> m_helpDb;  // the command help box's connection
 public:
 
-    // ---- Map import ----
+    // ---- Map import and options ----
+    // Reads the entity names of the map MapName in WolfDir into List1, List2 and TreeView2.
     void ImportMapNames();
+    // pos: in the tree's viewport, pixels.
+    void TreeView2_MouseDown(const QPoint &pos);
+    void TreeView2_DblClick();
+    // Shows the side pane of a ShowTreeView number (1 reference, 0 map import, any other none)
+    // with the check marks of the View menu, and lays the window out.
+    void applySidePane(int showTreeView);
+    // Opens the options dialog (or activates it when open) on the given tab: 0 General,
+    // 1 Script-writing, 2 Colours, 3 Font.
+    void ShowOptions(int tab = 0);
+private:
+    void connectMapImportControls();
+    void disconnectMapImportControls();
+    QObject *m_mapTreeRelay = nullptr;
+    bool TreeView2Hit = false;        // the last press in the map-import tree hit a node
+public:
 
     // ---- EditorHost ----
     void Undo() override;
