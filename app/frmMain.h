@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QMargins>
+#include <QPointer>
 #include <QRect>
 #include <functional>
 
@@ -255,6 +256,40 @@ private:
     void disconnectMapImportControls();
     QObject *m_mapTreeRelay = nullptr;
     bool TreeView2Hit = false;        // the last press in the map-import tree hit a node
+public:
+
+    // ---- Edit, Tools and Help commands, and the dialogs they open ----
+    void funSearch_Click();
+    void funReplace_Click();
+    void funGoTo_Click();
+    void funCount_Click();
+    void funAccum_Click();
+    void funAbout_Click();
+    // The loaded dialogs of these commands, or nullptr.
+    class frmFind *FindDialog() const;
+    class frmReplace *ReplaceDialog() const;
+    class frmGoTo *GoToDialog() const;
+    class frmAccum *AccumDialog() const;
+    // Runs a modal window until it closes (tests replace it; empty: a local event loop).
+    std::function<void(QWidget *)> RunModal;
+private:
+    // A selection that Find..., Replace... and Accum count take: at least one character, no blank.
+    bool SelectionUsable() const;
+    // Shows the dialog, loading it first when it is not loaded; an open one is only activated.
+    class frmFind *ShowFind(QWidget *owner);
+    class frmReplace *ShowReplace(QWidget *owner);
+    // The dialogs go with the main window, those without an owner too.
+    struct CommandDialogs {
+        QPointer<QWidget> find, replace, goTo, accum, about;
+        ~CommandDialogs()
+        {
+            delete find.data();
+            delete replace.data();
+            delete goTo.data();
+            delete accum.data();
+            delete about.data();
+        }
+    } m_commandDialogs;
 public:
 
     // ---- EditorHost ----
