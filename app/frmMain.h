@@ -219,6 +219,10 @@ public:
     // ---- Map import ----
     void ImportMapNames();
 
+    // ---- Scripting-reference editor ----
+    // Tools > Edit Scripting Reference: shows the reference editor, modeless and without an owner.
+    void funEditScriptRef_Click();
+
     // ---- EditorHost ----
     void Undo() override;
     void funCut_Click() override;
