@@ -346,6 +346,10 @@ void frmEditScriptRef::closeEvent(QCloseEvent *e)
     }
     e->accept();
     Form_Unload();
+    // Unloaded at once: a new opening before this object is deleted loads a new window.
+    if (s_window == this)
+        s_window = nullptr;
+    setObjectName(QString());
 }
 
 // ---------------------------------------------------------------------------------------------

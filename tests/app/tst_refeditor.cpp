@@ -534,6 +534,9 @@ private slots:
         QPointer<frmEditScriptRef> gone(w);
         QVERIFY(w->close());
         QVERIFY(!w->isDatabaseOpen());
+        // Unloaded at once, before the window object goes.
+        QVERIFY(frmEditScriptRef::loadedWindow() == nullptr);
+        QCOMPARE(main->form->FormCount(QStringLiteral("frmEditScriptRef")), 0);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(gone.isNull());
         QVERIFY(frmEditScriptRef::loadedWindow() == nullptr);
