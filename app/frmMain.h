@@ -292,6 +292,10 @@ private:
     } m_commandDialogs;
 public:
 
+    // ---- Scripting-reference editor ----
+    // Tools > Edit Scripting Reference: shows the reference editor, modeless and without an owner.
+    void funEditScriptRef_Click();
+
     // ---- EditorHost ----
     void Undo() override;
     void funCut_Click() override;
