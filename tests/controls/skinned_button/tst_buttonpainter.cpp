@@ -145,6 +145,21 @@ private slots:
         QCOMPARE(f.at(50, 3), f.face(50, 3));
     }
 
+    // A new pen only where the colour changes from one line to the next.
+    void penChosenOnlyWhenItChanges()
+    {
+        Fixture normal(0, 100, 20);
+        const int before = normal.memory.penChanges();
+        normal.paint();
+        QCOMPARE(normal.memory.penChanges() - before, 9); // 8 ring colours, then the outline
+
+        Fixture disabled(0, 100, 20);
+        disabled.in.enabled = false;
+        const int start = disabled.memory.penChanges();
+        disabled.paint();
+        QCOMPARE(disabled.memory.penChanges() - start, 1); // the outline alone
+    }
+
     void pressedAndHoverFaces()
     {
         Fixture pressed(0, 100, 20);

@@ -196,6 +196,29 @@ private slots:
         QCOMPARE(XPButtonTestAccess::captionFont(*b).pixelSize(), 11);
     }
 
+    // A picture whose rectangle has no pixels draws nothing; one with pixels shows on the face.
+    void pictureRectangles()
+    {
+        QImage red(27, 27, QImage::Format_RGB32);
+        red.fill(QColor(255, 0, 0));
+        auto pic = std::make_shared<StdPicture>(red, StdPicture::Bitmap);
+
+        auto b = makeButton(6, 6);
+        b->setPictureSize(3); // 40 pixels: the face less 3 on each side, here nothing
+        b->setPicture(pic);
+        const XPRect r = b->PictureRectValue();
+        QCOMPARE(r.width(), 0);
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 6; ++x)
+                QVERIFY(pix(b->backBuffer(), x, y) != show(rgbValue(255, 0, 0)));
+
+        auto big = makeButton(33, 33);
+        big->setPictureSize(3);
+        big->setPicture(pic);
+        QCOMPARE(big->PictureRectValue(), (XPRect{3, 3, 30, 30}));
+        QCOMPARE(pix(big->backBuffer(), 16, 16), show(rgbValue(255, 0, 0)));
+    }
+
     void buttonsWithoutPixelsPaintNothing_data()
     {
         QTest::addColumn<QSize>("size");
