@@ -96,9 +96,7 @@ const std::vector<MenuSpec> &menuTable()
             {"funComBlock", "Comment block", QKeySequence(Qt::CTRL | Qt::Key_J), &frmMain::funComBlock, &frmMain::funComBlock_Click, {}},
             {"funUnComBlock", "Uncomment block", QKeySequence(Qt::CTRL | Qt::Key_K), &frmMain::funUnComBlock, &frmMain::funUnComBlock_Click, {}},
             sep("artharh"),
-            // The reference editor's window comes with its own change; until then the item opens
-            // nothing.
-            {"funEditScriptRef", "Edit Scripting Reference", QKeySequence(), &frmMain::funEditScriptRef, nullptr, {}},
+            {"funEditScriptRef", "Edit Scripting Reference", QKeySequence(), &frmMain::funEditScriptRef, &frmMain::funEditScriptRef_Click, {}},
         }},
         {"funView", "View", &frmMain::mnuView, {
             {"funWindowSize", "Window size", QKeySequence(), nullptr, nullptr, {
@@ -255,12 +253,14 @@ void frmMain::funInsTD_Click()
 
 void frmMain::funOptions_Click()
 {
-    // The options dialog comes with its own change; until then the command opens nothing.
+    // Modeless, without an owner; an open dialog keeps its tab.
+    ShowOptions();
 }
 
 void frmMain::funFont_Click()
 {
-    // The options dialog (its "Font" tab) comes with its own change; until then nothing opens.
+    // The options dialog on its "Font" tab, whichever tab it was last left on.
+    ShowOptions(3);
 }
 
 void frmMain::funComBlock_Click()

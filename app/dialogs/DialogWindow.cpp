@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QFont>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 
@@ -19,18 +20,14 @@ DialogWindow::DialogWindow(frmMain *form, QWidget *owner, const QString &name, c
 
 QFont DialogWindow::DialogFont(qreal pointSize, bool bold)
 {
-    // Where Tahoma is missing, the nearest in width: the dialogs' captions are laid out for it.
-    static const bool substituted = []() {
-        QFont::insertSubstitutions(QStringLiteral("Tahoma"),
-                                   {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                                    QStringLiteral("DejaVu Sans Condensed")});
-        return true;
-    }();
-    Q_UNUSED(substituted)
     QFont f(QStringLiteral("Tahoma"));
     f.setStyleHint(QFont::SansSerif);
     f.setPointSizeF(pointSize);
     f.setBold(bold);
+    // Where Tahoma is missing, a semi-condensed face of the stand-in keeps the captions within
+    // the places laid out for Tahoma (as the options dialog does).
+    if (QFontInfo(f).family().compare(QLatin1String("Tahoma"), Qt::CaseInsensitive) != 0)
+        f.setStretch(QFont::SemiCondensed);
     return f;
 }
 

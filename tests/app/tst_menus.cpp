@@ -4,6 +4,8 @@
 #include "app/Module1.h"
 #include "app/ToolbarButton.h"
 #include "app/dialogs/frmAccum.h"
+#include "app/dialogs/frmEditScriptRef.h"
+#include "app/dialogs/frmOptions.h"
 #include "app/dialogs/frmFind.h"
 #include "app/dialogs/frmGoTo.h"
 #include "app/frmMain.h"
@@ -22,6 +24,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -48,6 +51,7 @@ private slots:
     void insertDate();
     void commentAndAccumThroughTheMenu();
     void readme();
+    void optionsFontAndReferenceEditor();
     void toolbarPlaces();
     void toolbarHoverEdges();
     void toolbarPressKeepsPicture();
@@ -421,6 +425,27 @@ void tst_Menus::readme()
     w().funReadme->trigger();
     QCOMPARE(m_opener->opened, QList<QUrl>{QUrl::fromLocalFile(apppath::file(QStringLiteral("readme.txt")))});
     QVERIFY(m_dialogs->messages.isEmpty());
+}
+
+void tst_Menus::optionsFontAndReferenceEditor()
+{
+    w().funOptions->trigger();
+    frmOptions *o = frmOptions::current();
+    QVERIFY(o);
+    QCOMPARE(o->parentWidget(), nullptr);
+    QCOMPARE(o->SSTab1->currentIndex(), 0);
+    o->SSTab1->setCurrentIndex(1);
+    // Font opens the dialog on its "Font" tab, whichever tab it was left on.
+    w().funFont->trigger();
+    QCOMPARE(frmOptions::current(), o);
+    QCOMPARE(o->SSTab1->currentIndex(), 3);
+    delete o;
+
+    w().funEditScriptRef->trigger();
+    frmEditScriptRef *r = frmEditScriptRef::loadedWindow();
+    QVERIFY(r);
+    QCOMPARE(r->parentWidget(), nullptr);
+    delete r;
 }
 
 // ---------------------------------------------------------------------------------------------
