@@ -18,6 +18,8 @@ public:
     // True from a press of a mouse button on it until the release.
     bool Pressed = false;
     Shown ShownPicture() const { return m_shown; }
+    // The pictures read from the Resources folder (null: missing or unreadable).
+    QPixmap NormalPicture, LitPicture;
     // Shows a picture; a null pixmap changes nothing (a missing or unreadable file).
     void ShowPicture(Shown which, const QPixmap &pixmap);
 

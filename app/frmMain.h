@@ -6,7 +6,6 @@
 
 #include <QDate>
 #include <QHash>
-#include <QPixmap>
 #include <QMainWindow>
 #include <QMargins>
 #include <QPointer>
@@ -320,9 +319,7 @@ public:
 private:
     void buildMenuBar();
     void buildToolBar();
-    // The toolbar's pictures, read once from the Resources folder (a null pixmap: missing or
-    // unreadable).
-    QHash<QString, QPixmap> m_toolbarPictures;
+    // The toolbar's pictures are read from the Resources folder at the first tick.
     bool m_toolbarPicturesRead = false;
     // A selection that Find..., Replace... and Accum count take: at least one character, no blank.
     bool SelectionUsable() const;

@@ -407,12 +407,14 @@ void frmMain::Timer1_Tick(const QPoint &cursor)
     // The twenty pictures are read once; a tick only compares rectangles.
     if (!m_toolbarPicturesRead) {
         m_toolbarPicturesRead = true;
-        for (const QString &name : toolbarart::pictureNames()) {
-            for (const QString &file : {QStringLiteral("tb_%1.jpg").arg(name), QStringLiteral("tb_%1_S.jpg").arg(name)}) {
-                QImageReader reader(apppath::file(QStringLiteral("Resources/") + file));
-                const QImage image = reader.read();
-                m_toolbarPictures.insert(file, image.isNull() ? QPixmap() : QPixmap::fromImage(image));
-            }
+        auto read = [](const QString &file) {
+            QImageReader reader(apppath::file(QStringLiteral("Resources/") + file));
+            const QImage image = reader.read();
+            return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
+        };
+        for (ToolbarButton *b : ToolbarButtons()) {
+            b->NormalPicture = read(QStringLiteral("tb_%1.jpg").arg(b->PictureName()));
+            b->LitPicture = read(QStringLiteral("tb_%1_S.jpg").arg(b->PictureName()));
         }
     }
     const int x = cursor.x(), y = cursor.y();
@@ -423,8 +425,9 @@ void frmMain::Timer1_Tick(const QPoint &cursor)
         const int left = topLeft.x(), top = topLeft.y();
         const int right = left + b->width(), bottom = top + b->height(); // first column and row outside
         const bool over = left <= x && x <= right && top <= y && y <= bottom;
-        const QString file = over ? QStringLiteral("tb_%1_S.jpg").arg(b->PictureName())
-                                  : QStringLiteral("tb_%1.jpg").arg(b->PictureName());
-        b->ShowPicture(over ? ToolbarButton::Lit : ToolbarButton::Normal, m_toolbarPictures.value(file));
+        if (over)
+            b->ShowPicture(ToolbarButton::Lit, b->LitPicture);
+        else
+            b->ShowPicture(ToolbarButton::Normal, b->NormalPicture);
     }
 }
