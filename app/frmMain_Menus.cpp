@@ -317,8 +317,8 @@ void ToolbarButton::mouseReleaseEvent(QMouseEvent *e)
     m_tracking = false;
     if (MouseUp)
         MouseUp();
-    // The click follows the release over the button.
-    if (rect().contains(e->position().toPoint()) && Click)
+    // The click follows the release of the left button over the button.
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && Click)
         Click();
 }
 
@@ -364,6 +364,7 @@ void frmMain::buildToolBar()
     picToolBar->setPalette(strip);
     picToolBar->setAutoFillBackground(true);
 
+    // Neighbours overlap by one column; a button made later lies on top.
     QWidget *previous = VEXA_RTBSyntax1;
     for (const ButtonSpec &spec : kButtons) {
         auto *b = new ToolbarButton(QString::fromLatin1(spec.name), QString::fromLatin1(spec.picture), picToolBar);
@@ -388,7 +389,7 @@ void frmMain::buildToolBar()
         setTabOrder(previous, b);
         previous = b;
     }
-    // The buttons overlap their right-hand neighbours: the later one lies on top, as placed.
+    // Form_Load starts the timer (10 ms).
     connect(Timer1, &QTimer::timeout, this, [this]() { Timer1_Timer(); });
 }
 

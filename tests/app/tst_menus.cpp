@@ -561,6 +561,9 @@ void tst_Menus::toolbarClicksRunCommandsDirectly()
     QTest::mouseClick(w().tbPASTE, Qt::LeftButton);
     QCOMPARE(editor()->Text(), QStringLiteral("xyx"));
 
+    // Only the left button clicks.
+    QTest::mouseClick(w().tbSAVE, Qt::RightButton);
+    QVERIFY(m_dialogs->requests.isEmpty());
     // Save on a new document goes through Save As (cancelled here).
     QTest::mouseClick(w().tbSAVE, Qt::LeftButton);
     QCOMPARE(m_dialogs->requests.size(), 1);
