@@ -122,7 +122,7 @@ class TestRefEditor : public QObject
 
     QString execute(const QString &sql, const QVariantList &values = {})
     {
-        fixture::Connection c(main->databasePath());
+        TestConnection c(main->databasePath());
         return c.exec(sql, values);
     }
 
