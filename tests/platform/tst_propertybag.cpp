@@ -213,6 +213,33 @@ void tst_PropertyBag::pictureFileBesideTheBag()
     QVERIFY(p);
     QCOMPARE(p->type(), StdPicture::Bitmap);
     QCOMPARE(p->width(), 5);
+    // Icon and cursor files are icons; a cursor keeps its hot spot.
+    QImage ico(16, 16, QImage::Format_ARGB32);
+    ico.fill(Qt::red);
+    QVERIFY(ico.save(dir.filePath(QStringLiteral("pics/arrow.ico")), "ico"));
+    QFile icoFile(dir.filePath(QStringLiteral("pics/arrow.ico")));
+    QVERIFY(icoFile.open(QIODevice::ReadOnly));
+    QByteArray cur = icoFile.readAll();
+    cur[2] = 2;    // a cursor directory
+    cur[10] = 3;   // hot spot x
+    cur[12] = 4;   // hot spot y
+    QFile curFile(dir.filePath(QStringLiteral("pics/arrow.cur")));
+    QVERIFY(curFile.open(QIODevice::WriteOnly));
+    curFile.write(cur);
+    curFile.close();
+    bag.setStoredText(QStringLiteral("Icon"), QStringLiteral("file:pics/arrow.ico"));
+    bag.setStoredText(QStringLiteral("Cursor"), QStringLiteral("file:pics/arrow.cur"));
+    const StdPicturePtr i = bag.ReadPicture(QStringLiteral("Icon"));
+    QVERIFY(i && i->type() == StdPicture::Icon && !i->isCursor());
+    const StdPicturePtr c = bag.ReadPicture(QStringLiteral("Cursor"));
+    QVERIFY(c && c->type() == StdPicture::Icon && c->isCursor());
+    QCOMPARE(c->hotSpot(), QPoint(3, 4));
+    QCursor pointer;
+    QString error;
+    QVERIFY(pictureToCursor(*c, &pointer, &error));
+    QCOMPARE(pointer.hotSpot(), QPoint(3, 4));
+    QVERIFY(!pictureToCursor(*p, &pointer, &error));
+    QCOMPARE(error, QStringLiteral("Invalid picture"));
     try {
         bag.ReadPicture(QStringLiteral("Missing"));
         QFAIL("a missing picture file was read");
