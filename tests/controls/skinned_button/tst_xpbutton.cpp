@@ -5,6 +5,7 @@
 #include "controls/syntax_editor/ControlError.h"
 #include "platform/Dialogs.h"
 #include "platform/PropertyBag.h"
+#include "platform/StoredInstances.h"
 
 #include <QBuffer>
 #include <QShortcut>
@@ -104,6 +105,8 @@ private slots:
     void readDefaultsFromTheHost();
     void damagedBagFailsTheRead();
     void leftClickClicks();
+    void referenceEditorButtons_data();
+    void referenceEditorButtons();
 };
 
 void tst_XPButton::valuesAtConstruction()
@@ -939,6 +942,47 @@ void tst_XPButton::leftClickClicks()
     QTest::mouseClick(&b, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     QTest::mouseClick(&b, Qt::RightButton, Qt::NoModifier, QPoint(10, 10));
     QCOMPARE(events, (QStringList{"MouseDown 1", "MouseUp 1", "Click", "MouseDown 2", "MouseUp 2"}));
+}
+
+void tst_XPButton::referenceEditorButtons_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char *n : {"btnEDIT", "btnOK", "btnCancel", "btnREFRESH"})
+        QTest::newRow(n) << QString::fromLatin1(n);
+}
+
+void tst_XPButton::referenceEditorButtons()
+{
+    QFETCH(QString, name);
+    PropertyBag bag;
+    QString error;
+    QVERIFY2(storedinstances::read(QStringLiteral("frmEditScriptRef"), name, &bag, &error), qPrintable(error));
+    TestHost host;
+    QWidget form;
+    host.container = &form;
+    auto *b = new XPButton(&form, &host);
+    b->resize(33, 33);
+    b->UserControl_ReadProperties(bag);
+    QCOMPARE(b->Caption(), QString());
+    QCOMPARE(b->CaptionAlign(), 2);
+    QCOMPARE(b->ButtonShape(), 0);
+    QCOMPARE(b->GradientMode(), 0);
+    QCOMPARE(b->GradientColor(), 0u);
+    QCOMPARE(b->BackColor(), 0x8000000Fu);
+    QCOMPARE(b->PictureSize(), 3);
+    QCOMPARE(b->Font()->Name(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(b->Font()->Size(), 8.25);
+    QVERIFY(b->Enabled());
+    QVERIFY(b->Picture());
+    QCOMPARE(b->Picture()->type(), StdPicture::Bitmap);
+    QCOMPARE(b->Picture()->width(), 27);
+    QCOMPARE(b->Picture()->height(), 27);
+    // The picture fills the face 3 pixels inside the edge of a 33-pixel button.
+    QCOMPARE(b->PictureRectValue(), (XPRect{3, 3, 30, 30}));
+    // Written back, the same keys are stored.
+    PropertyBag written;
+    b->UserControl_WriteProperties(written);
+    QCOMPARE(written.keys(), bag.keys());
 }
 
 QTEST_MAIN(tst_XPButton)
