@@ -1,6 +1,7 @@
 #include "app/dialogs/frmEditScriptRef.h"
 
 #include "app/Module1.h"
+#include "app/dialogs/DialogWindow.h"
 #include "controls/skinned_button/XPButton.h"
 #include "platform/AppPath.h"
 #include "platform/Dialogs.h"
@@ -81,9 +82,7 @@ frmEditScriptRef::frmEditScriptRef(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmEditScriptRef"));
     setWindowTitle(QStringLiteral("Edit Script Reference"));
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPointSizeF(8.25);
-    setFont(f);
+    setFont(DialogWindow::DialogFont());
     buildControls();
     resize(toPixels(kClientWidth), toPixels(kClientHeight));
 }
