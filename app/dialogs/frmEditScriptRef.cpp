@@ -67,8 +67,7 @@ frmEditScriptRef *frmEditScriptRef::showWindow()
         s_window->Form_Load();
     }
     s_window->show();
-    s_window->raise();
-    s_window->activateWindow();
+    DialogWindow::Activate(s_window);
     return s_window;
 }
 
@@ -310,6 +309,9 @@ bool frmEditScriptRef::eventFilter(QObject *watched, QEvent *e)
 
 void frmEditScriptRef::Form_Load()
 {
+    // Nothing is being edited, with or without a database.
+    btnOK->setEnabled(false);
+    btnCancel->setEnabled(false);
     setCursor(Qt::WaitCursor);
     const QString path = ResolveFile(apppath::file(ScriptRefDb::FileName));
     if (path.isEmpty()) {
@@ -333,8 +335,6 @@ void frmEditScriptRef::Form_Load()
     Combo1->setEditText(m.CategoryName[0]);
     Combo1_Click();
 
-    btnOK->setEnabled(false);
-    btnCancel->setEnabled(false);
     DataGrid1->setColumnWidth(0, fltCMD->width());
     DataGrid1->setColumnWidth(1, fltUSAGE->width());
     DataGrid1->setColumnWidth(2, fltDESCR->width());

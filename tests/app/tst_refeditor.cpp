@@ -698,6 +698,9 @@ private slots:
         QCOMPARE(dialogs().messages.at(0).buttons, mb::OKOnly | mb::Critical);
         QCOMPARE(dialogs().messages.at(0).title, QStringLiteral("File not found!"));
         QVERIFY(!w->isDatabaseOpen());
+        QVERIFY(!w->btnOK->Enabled());
+        QVERIFY(!w->btnCancel->Enabled());
+        QVERIFY(w->btnEDIT->Enabled());
         QCOMPARE(w->Combo1->count(), 0);
         QCOMPARE(w->DataGrid1->model()->rowCount(), 0);
         QCOMPARE(w->cursor().shape(), Qt::ArrowCursor);
