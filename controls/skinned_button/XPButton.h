@@ -28,6 +28,10 @@
 
 class PropertyBag;
 class QShortcut;
+namespace SkinnedButton {
+class Raster;
+struct Box;
+}
 class QTimer;
 
 // The ambient properties the button reads from the form (or window) that hosts it.
@@ -252,6 +256,8 @@ private:
     void ReleaseBackBuffer();
     // Frees every drawing resource (termination).
     void ReleaseDrawingResources();
+    // Draws the picture into the back buffer at the rectangle (DrawPicture).
+    void drawButtonPicture(SkinnedButton::Raster &memory, SkinnedButton::Box rect, bool pressed);
 
     // ---- XPButton_Input.cpp: mouse, keys, access keys, hover tracking ----
     void StartHoverTimer();
