@@ -328,6 +328,8 @@ bool XPButton::event(QEvent *e)
                 setFlag(FlagCursorOver, false);
             }
         }
+        // Also when the state was set on the widget itself rather than through Enabled.
+        RedrawButton();
         break;
     default:
         break;
