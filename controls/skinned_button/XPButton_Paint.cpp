@@ -306,6 +306,8 @@ void XPButton::RedrawButton()
         return;
     if (!m_paint)
         m_paint.reset(new PaintState);
+    if (m_paint->memory.image() != &MemoryDC)
+        m_paint->memory.setImage(&MemoryDC);
     ++m_redrawCount;
 
     PaintInput in;
@@ -375,7 +377,7 @@ void XPButton::paintEvent(QPaintEvent *e)
     Q_UNUSED(e)
     if (!m_paint)
         m_paint.reset(new PaintState);
-    if (!m_paint->presentPending || m_paint->surface.size() != size()) {
+    if (!m_paint->presentPending || m_DrawingDelayed || m_paint->surface.size() != size()) {
         // The window needs painting (shown, uncovered): the paint handler draws once.
         m_DrawingDelayed = false;
         m_paint->inPaintEvent = true;
