@@ -12,6 +12,18 @@ public:
 
 namespace {
 
+class DefaultHost : public XPButtonHost {
+public:
+    bool userMode = true;
+    bool asDefault = true;
+    bool UserMode() const override { return userMode; }
+    QString DisplayName() const override { return QStringLiteral("XPButton1"); }
+    quint32 BackColor() const override { return 0x8000000Fu; }
+    QFont Font() const override { return QFont(); }
+    bool DisplayAsDefault() const override { return asDefault; }
+    QWidget *ContainerWindow() const override { return nullptr; }
+};
+
 // Records the key-down messages the container receives.
 class KeyRecorder : public QObject {
 public:
@@ -236,6 +248,35 @@ private slots:
         QVERIFY(timer->isActive());
         rig.run("tick:out");
         QVERIFY(!timer->isActive());
+    }
+
+    void ambientDefaultLook_data()
+    {
+        QTest::addColumn<bool>("userMode");
+        QTest::addColumn<bool>("asDefault");
+        QTest::addColumn<bool>("showFocusRect");
+        QTest::addColumn<bool>("defaultLook");
+        QTest::newRow("run mode, default, focus rectangle on") << true << true << true << true;
+        QTest::newRow("run mode, focus rectangle off") << true << true << false << false;
+        QTest::newRow("design mode, focus rectangle off") << false << true << false << true;
+        QTest::newRow("not the default") << true << false << true << false;
+    }
+    void ambientDefaultLook()
+    {
+        QFETCH(bool, userMode);
+        QFETCH(bool, asDefault);
+        QFETCH(bool, showFocusRect);
+        QFETCH(bool, defaultLook);
+        DefaultHost host;
+        host.userMode = userMode;
+        host.asDefault = asDefault;
+        XPButton b(nullptr, &host);
+        b.resize(60, 24);
+        b.setShowFocusRect(showFocusRect);
+        const int before = b.redrawCount();
+        b.UserControl_AmbientChanged(QStringLiteral("displayasdefault"));
+        QCOMPARE(b.DefaultLook(), defaultLook);
+        QCOMPARE(b.redrawCount(), before + 1);
     }
 
     // A change of the host's back colour redraws an elliptic button only.
