@@ -5,6 +5,8 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
 
 #include <cmath>
 
@@ -79,6 +81,44 @@ void DialogWindow::closeEvent(QCloseEvent *e)
     setObjectName(QString());
     e->accept();
     emit Unloaded();
+}
+
+QLabel *DialogWindow::label(const QString &caption)
+{
+    auto *l = new QLabel(caption, this);
+    l->setTextFormat(Qt::PlainText);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return l;
+}
+
+QPushButton *DialogWindow::button(const QString &caption)
+{
+    auto *b = new QPushButton(caption, this);
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    return b;
+}
+
+void DialogWindow::onKeyPress(QWidget *box, std::function<void(int &)> handler)
+{
+    m_keyHandlers.insert(box, std::move(handler));
+    box->installEventFilter(this);
+}
+
+bool DialogWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto handler = m_keyHandlers.constFind(watched);
+        if (handler != m_keyHandlers.constEnd()) {
+            int KeyAscii = KeyAsciiOf(static_cast<QKeyEvent *>(event));
+            if (KeyAscii != 0) {
+                (*handler)(KeyAscii);
+                if (KeyAscii == 0)
+                    return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 int DialogWindow::KeyAsciiOf(const QKeyEvent *e)

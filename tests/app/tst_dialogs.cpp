@@ -47,6 +47,7 @@ private slots:
     void replaceAll();
     void replaceAllCannotRunTwice();
     void replaceClosingHidesTheSelection();
+    void replaceAllRefusesToClose();
     void goToLine_data();
     void goToLine();
     void goToEmptyLineBox();
@@ -57,6 +58,9 @@ private slots:
     void accumNameKeptAcrossOpenings();
     void aboutKeysAndLinks();
     void escapeClosesNoDialog();
+    void mainWindowClosesWithDialogsOpen();
+    void tabOrder_data();
+    void tabOrder();
     void countOpensFindWithoutOwner_data();
     void countOpensFindWithoutOwner();
 
@@ -469,6 +473,31 @@ void tst_Dialogs::replaceAllCannotRunTwice()
     QVERIFY(!r->ReplacingAll());
 }
 
+void tst_Dialogs::replaceAllRefusesToClose()
+{
+    place(QStringLiteral("a a a a"), 0, 0);
+    w().funReplace_Click();
+    QPointer<frmReplace> r = w().ReplaceDialog();
+    r->txtFind->setText(QStringLiteral("a"));
+    r->txtReplace->setText(QStringLiteral("b"));
+    // The close box of the disabled dialog is used in the middle of the run (close requests
+    // are no user input: they arrive while pending events are processed).
+    bool closedInside = true;
+    QTimer::singleShot(0, r, [&]() { closedInside = r->close(); });
+    QTest::mouseClick(r->btnReplaceAll, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!closedInside);
+    QVERIFY(r);
+    QVERIFY(r->IsLoaded());
+    QCOMPARE(w().ReplaceDialog(), r.data());
+    QCOMPARE(editor()->Text(), QStringLiteral("b b b b"));
+    QVERIFY(!editor()->isHidden());
+    QVERIFY(!QApplication::overrideCursor());
+    // Once it is done the dialog closes as ever.
+    QVERIFY(r->close());
+    QVERIFY(!w().ReplaceDialog());
+}
+
 void tst_Dialogs::replaceClosingHidesTheSelection()
 {
     w().funReplace_Click();
@@ -543,6 +572,7 @@ void tst_Dialogs::goToEmptyLineBox()
     frmGoTo *g = openGoTo();
     QCOMPARE(g->windowTitle(), QStringLiteral("Go To"));
     QCOMPARE(g->parentWidget(), nullptr);
+    QCOMPARE(g->windowType(), Qt::Tool); // not shown in the taskbar
     g->txtLineNr->clear();
     QTest::mouseClick(g->btnOK, Qt::LeftButton);
     QCOMPARE(m_dialogs->messages.size(), 1);
@@ -805,6 +835,84 @@ void tst_Dialogs::escapeClosesNoDialog()
     }
     QCOMPARE(w().FindDialog()->parentWidget(), &w());
     QCOMPARE(w().ReplaceDialog()->parentWidget(), &w());
+}
+
+void tst_Dialogs::mainWindowClosesWithDialogsOpen()
+{
+    // The program's own ending: every window hidden, the program left.
+    bool ended = false;
+    w().EndProgram = [&]() {
+        for (QWidget *x : QApplication::topLevelWidgets())
+            x->hide();
+        ended = true;
+    };
+    place(QStringLiteral("a a a"), 0, 0);
+    w().funSearch_Click();
+    w().funGoTo_Click();
+    w().funAccum_Click();
+    w().funCount_Click();
+    w().funReplace_Click();
+    const QList<QPointer<QWidget>> dialogs{w().FindDialog(), w().ReplaceDialog(), w().GoToDialog(), w().AccumDialog()};
+    frmReplace *r = w().ReplaceDialog();
+    r->txtFind->setText(QStringLiteral("a"));
+    r->txtReplace->setText(QStringLiteral("bb"));
+    // The main window is closed in the middle of Replace All (the save question answered No).
+    m_dialogs->answer(mb::No);
+    QTimer::singleShot(0, &w(), [&]() { w().close(); });
+    QTest::mouseClick(r->btnReplaceAll, Qt::LeftButton);
+    QVERIFY(ended);
+    QCOMPARE(m_dialogs->messages.last().prompt, QStringLiteral("Do you want to save changes to Untitled?"));
+    QCOMPARE(editor()->Text(), QStringLiteral("bb bb bb"));
+    QVERIFY(!QApplication::overrideCursor());
+    // The dialogs go with the main window.
+    m_frm.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const QPointer<QWidget> &d : dialogs)
+        QVERIFY(!d);
+}
+
+void tst_Dialogs::tabOrder_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QStringList>("order"); // the controls that Tab visits, from the first
+
+    QTest::newRow("Find") << "frmFind"
+                          << QStringList{"txtFind", "btnFind", "btnCancel", "MatchCase", "WholeWord", "optDown", "optUp"};
+    QTest::newRow("Replace") << "frmReplace"
+                             << QStringList{"WholeWord", "txtFind", "txtReplace", "btnFind", "btnReplace",
+                                            "btnReplaceAll", "btnCancel", "MatchCase"};
+    QTest::newRow("Go To") << "frmGoTo" << QStringList{"txtLineNr", "btnOK", "btnCancel", "cmbName"};
+    QTest::newRow("Accum") << "frmAccum" << QStringList{"txtName", "btnCount", "btnClose"};
+}
+
+void tst_Dialogs::tabOrder()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QStringList, order);
+
+    place(QStringLiteral("abc"), 0, 0);
+    w().funSearch_Click();
+    w().funReplace_Click();
+    w().funGoTo_Click();
+    w().funAccum_Click();
+    QWidget *d = w().LoadedForm(dialog);
+    QVERIFY(d);
+    QStringList chain;
+    for (QWidget *x = d->nextInFocusChain(); x != d && chain.size() < 40; x = x->nextInFocusChain())
+        if ((x->focusPolicy() & Qt::TabFocus) && !x->objectName().isEmpty() && x->window() == d)
+            chain << x->objectName();
+    QCOMPARE(chain, order);
+    // At the opening the focus goes to the first of them that is enabled.
+    QString first;
+    for (const QString &name : order)
+        if (d->findChild<QWidget *>(name)->isEnabled()) {
+            first = name;
+            break;
+        }
+    DialogWindow::Activate(d);
+    QVERIFY(QTest::qWaitForWindowActive(d));
+    QTRY_VERIFY(d->focusWidget());
+    QCOMPARE(d->focusWidget()->objectName(), first);
 }
 
 void tst_Dialogs::countOpensFindWithoutOwner_data()
