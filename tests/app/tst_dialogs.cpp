@@ -1,6 +1,7 @@
 // The find, replace, go-to, accum and about dialogs, opened through the main window's commands
 // and driven through their controls, on the real editor.
 
+#include "MainWindowFixture.h"
 #include "app/Module1.h"
 #include "app/dialogs/frmAccum.h"
 #include "app/dialogs/frmFind.h"
@@ -28,7 +29,7 @@
 #include <QTimer>
 #include <QtTest>
 
-class tst_Dialogs : public QObject
+class tst_Dialogs : public QObject, private MainWindowFixture
 {
     Q_OBJECT
 
@@ -65,19 +66,6 @@ private slots:
     void countOpensFindWithoutOwner();
 
 private:
-    void setOption(const char *key, const QString &value)
-    {
-        settings::SaveSetting(QStringLiteral("Torvale"), QStringLiteral("Options"), QString::fromLatin1(key), value);
-    }
-    frmMain &w() { return *m_frm; }
-    VEXA_RTBSyntax *editor() { return m_frm->VEXA_RTBSyntax1; }
-    void place(const QString &text, int selStart, int selLength)
-    {
-        editor()->setText(text);
-        editor()->setSelStart(selStart);
-        editor()->setSelLength(selLength);
-    }
-    QString selection() { return QStringLiteral("%1:%2").arg(editor()->SelStart()).arg(editor()->SelLength()); }
     QString lastPrompt() const { return m_dialogs->messages.isEmpty() ? QString() : m_dialogs->messages.last().prompt; }
     static void enterIn(QWidget *box) { QTest::keyClick(box, Qt::Key_Return); }
     static void focusIn(QWidget *box, Qt::FocusReason reason)
@@ -99,47 +87,16 @@ private:
         w().funGoTo_Click();
         return w().GoToDialog();
     }
-
-    QScopedPointer<QTemporaryDir> m_tmp;
-    QScopedPointer<ScriptedDialogs> m_dialogs;
-    QScopedPointer<frmMain> m_frm;
-    QScopedPointer<shell::RecordingOpener> m_opener;
 };
 
 void tst_Dialogs::init()
 {
-    resetModule1();
-    InitProgramState();
-    m_tmp.reset(new QTemporaryDir);
-    QVERIFY(m_tmp->isValid());
-    QVERIFY(QDir(m_tmp->path()).mkpath(QStringLiteral("prog/Backups")));
-    settings::useStoreFile(m_tmp->filePath(QStringLiteral("settings.ini")));
-    apppath::setPath(m_tmp->filePath(QStringLiteral("prog")));
-    QFile::copy(QStringLiteral(TORVALE_PROGRAM_DIR "/scriptref.mdb"), m_tmp->filePath(QStringLiteral("prog/scriptref.mdb")));
-    setOption("GetPreset", QStringLiteral("0"));
-    setOption("AutoIndent", QStringLiteral("0"));
-    setOption("AutoBlockIndent", QStringLiteral("0"));
-    setOption("TypeOther", QStringLiteral("0"));
-    setOption("AutoComplete", QStringLiteral("0"));
-    setOption("AutoBackup", QStringLiteral("0"));
-    setOption("WolfDir", m_tmp->path());
-    setOption("ShowTreeView", QStringLiteral("-1"));
-    m_dialogs.reset(new ScriptedDialogs);
-    m_opener.reset(new shell::RecordingOpener);
-    m_frm.reset(new frmMain);
-    m_frm->EndProgram = []() {};
-    m_frm->Form_Load();
+    startMainWindow();
 }
 
 void tst_Dialogs::cleanup()
 {
-    m_frm.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    m_opener.reset();
-    m_dialogs.reset();
-    apppath::setPath(QString());
-    settings::useStoreFile(QString());
-    m_tmp.reset();
+    stopMainWindow();
 }
 
 // ---------------------------------------------------------------------------------------------
