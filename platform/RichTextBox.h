@@ -83,6 +83,10 @@ public:
     QString selText() const;
     void setSelStart(int pos);            // caret at pos, nothing selected
     void setSelLength(int length);        // selects from SelStart
+    // Like setSelLength, but an end between a CR and its LF stays there: the selection takes in the
+    // CR (SelLength and SelText count it). The line break cannot be split, so writing over such a
+    // selection keeps it. Any other selection change ends it.
+    void setSelLengthKeepingCr(int length);
     void setSelText(const QString &text); // replaces the selection; caret after the new text
     // Replaces the selection through `edit`, which works on a cursor holding the selection (for
     // rich content); reported like setSelText. The caret ends where the cursor ends.
@@ -158,7 +162,8 @@ public:
         RichTextBox *m_box;
     };
 
-    // Line ends of any kind (CR LF, lone CR, lone LF, U+2028, U+2029) made CR LF.
+    // Line ends of any kind (CR LF, lone CR, lone LF, U+2028, U+2029, and U+FDD0 and U+FDD1, which
+    // the document takes as paragraph breaks) made CR LF.
     static QString normalizeLineEnds(const QString &text);
 
     // The Shift bits (1 Shift, 2 Ctrl, 4 Alt) of Qt's modifiers.
@@ -211,7 +216,10 @@ private:
     void replaceDocRange(int docFrom, int docTo, const QString &text);
 
     // Selection end in document positions, with CR LF snapping.
-    void setDocSelection(int docAnchor, int docPosition);
+    // crTail: the selection (anchor before position) ends between the CR and the LF after it.
+    void setDocSelection(int docAnchor, int docPosition, bool crTail = false);
+    bool isBetweenCrLf(int pos) const;
+    bool endsAfterCr() const;
 
     static int keyCodeFromQt(const QKeyEvent *e);
     static float twips(qreal px);
@@ -229,6 +237,15 @@ private:
     int m_reportedEnd = 0;
     EditSpan m_lastEdit;
     int m_changeDepth = 0;       // Change handlers running
+    quint64 m_editCount = 0;     // text changes so far
+    // A selection set to end between a CR and its LF, valid while the selection and text are the
+    // ones it was set on.
+    struct CrTail {
+        int docAnchor = -1;
+        int docPosition = -1;
+        quint64 edits = 0;
+    };
+    CrTail m_crTail;
     bool m_pressInside = false;
     // The data of a drag that started in this box, while that drag runs.
     mutable const QMimeData *m_ownDrag = nullptr;

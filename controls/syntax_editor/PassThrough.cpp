@@ -2,13 +2,13 @@
 
 #include "controls/syntax_editor/ControlError.h"
 #include "platform/Cp1252.h"
+#include "platform/FileWrite.h"
 #include "platform/RichFormat.h"
 #include "platform/SystemColors.h"
 #include "platform/Rtf.h"
 
 #include <QFile>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -226,7 +226,8 @@ void VEXA_RTBSyntax::setBulletIndent(float New_BulletIndent)
 
 bool VEXA_RTBSyntax::Enabled() const
 {
-    return rtb->isEnabled();
+    // The box's own state: a disabled window around the control does not change it.
+    return rtb->isEnabledTo(this);
 }
 
 void VEXA_RTBSyntax::setEnabled(bool New_Enabled)
@@ -481,8 +482,7 @@ void VEXA_RTBSyntax::SaveFile(const QString &bstrFilename, const QVariant &vFlag
     if (type != 0 && type != 1)
         throw ControlError(ControlError::InvalidPropertyValue, "Invalid property value");
     const QByteArray bytes = type == 0 ? rtf::write(*rtb->document()) : cp1252::encode(rtb->text());
-    QSaveFile f(bstrFilename);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    if (!writeFileWhole(bstrFilename, bytes))
         throw ControlError(ControlError::PathFileAccessError, "Path/File access error");
 }
 
