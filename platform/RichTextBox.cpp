@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFragment>
 
 namespace {
 
@@ -270,6 +271,130 @@ QString RichTextBox::lineText(int line) const
     return b.text();
 }
 
+// ---------------------------------------------------------------------------------------------
+// Foreground colours
+
+namespace {
+
+// A range of at least this share of the lines (1 / n) is read in one piece, not line by line.
+constexpr int kWholeReadShareDivisor = 4;
+
+} // namespace
+
+qint64 RichTextBox::shownOfFragment(const QTextFragment &f) const
+{
+    const int index = f.charFormatIndex();
+    if (index < 0)
+        return -1;
+    if (index >= int(m_shownByFormat.size()))
+        m_shownByFormat.resize(size_t(index) + 1, -2);
+    qint64 &shown = m_shownByFormat[size_t(index)];
+    if (shown == -2) {
+        const QTextCharFormat fmt = f.charFormat();
+        const QBrush brush = fmt.foreground();
+        shown = fmt.hasProperty(QTextFormat::ForegroundBrush) && brush.style() == Qt::SolidPattern
+                    ? qint64(brush.color().rgba())
+                    : -1;
+    }
+    return shown;
+}
+
+void RichTextBox::shownOfBlock(const QTextBlock &block, std::vector<ShownColour> &out) const
+{
+    out.clear();
+    const int n = block.length() - 1;
+    int offset = 0;
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd() && offset < n; ++it) {
+        const QTextFragment f = it.fragment();
+        const int len = qMin(n - offset, f.length());
+        offset += f.length();
+        out.push_back({len, shownOfFragment(f)});
+    }
+}
+
+std::vector<RichTextBox::ShownColour> RichTextBox::shownForeground(int line) const
+{
+    std::vector<ShownColour> out;
+    const QTextBlock b = document()->findBlockByNumber(line);
+    if (line >= 0 && b.isValid())
+        shownOfBlock(b, out);
+    return out;
+}
+
+void RichTextBox::readLines(int first, int last, const std::function<void(const LineRead &)> &visit) const
+{
+    const QTextDocument *doc = document();
+    const int lines = doc->blockCount();
+    first = qMax(0, first);
+    last = qMin(last, lines - 1);
+    if (first > last)
+        return;
+    // A large share of the text is read in one piece, a few lines block by block.
+    const bool whole = (last - first + 1) * kWholeReadShareDivisor >= lines;
+    const QString all = whole ? doc->toRawText() : QString();
+    std::vector<ShownColour> shown;
+    QTextBlock block = doc->findBlockByNumber(first);
+    for (int line = first; line <= last && block.isValid(); ++line, block = block.next()) {
+        const int n = block.length() - 1;
+        QString own;
+        QStringView text;
+        if (whole) {
+            text = QStringView(all).mid(block.position(), n);
+        } else {
+            own = block.text();
+            text = own;
+        }
+        shownOfBlock(block, shown);
+        visit(LineRead{line, block.position() + line, text, shown});
+    }
+}
+
+void RichTextBox::applyForeground(const std::vector<ColourRun> &runs)
+{
+    if (runs.empty())
+        return;
+    const QuietScope quiet(this);
+    QTextDocument *doc = document();
+    QTextCursor c(doc);
+    c.beginEditBlock();
+    const auto end = qScopeGuard([&c] { c.endEditBlock(); });
+    // CR LF positions to document positions, walking the blocks forward while the runs go forward.
+    QTextBlock block = doc->begin();
+    auto toDoc = [&](int pos) {
+        pos = qBound(0, pos, textLength());
+        if (!block.isValid() || pos < block.position() + block.blockNumber())
+            block = doc->findBlockByNumber(qMax(0, lineFromChar(pos)));
+        for (QTextBlock next = block.next(); next.isValid() && next.position() + next.blockNumber() <= pos; next = next.next())
+            block = next;
+        const int offset = qMin(pos - (block.position() + block.blockNumber()), block.length() - 1);
+        return block.position() + offset;
+    };
+    QTextCharFormat fmt;
+    for (const ColourRun &r : runs) {
+        if (r.length <= 0)
+            continue;
+        const int from = toDoc(r.start);
+        const int to = toDoc(r.start + qMin(r.length, textLength() - r.start));
+        if (to <= from)
+            continue;
+        c.setPosition(from);
+        c.setPosition(to, QTextCursor::KeepAnchor);
+        fmt.setForeground(QBrush(QColor::fromRgba(r.colour)));
+        c.mergeCharFormat(fmt);
+    }
+}
+
+QPoint RichTextBox::scrollPosition() const
+{
+    return {horizontalScrollBar()->value(), verticalScrollBar()->value()};
+}
+
+void RichTextBox::setScrollPosition(const QPoint &pos)
+{
+    horizontalScrollBar()->setValue(pos.x());
+    verticalScrollBar()->setValue(pos.y());
+}
+
 QString RichTextBox::normalizeLineEnds(const QString &text)
 {
     return unifyLineEnds(text, QStringLiteral("\r\n"));
@@ -303,6 +428,7 @@ void RichTextBox::setText(const QString &newText)
     {
         QuietScope quiet(this);
         m_mirrorEdit = true;
+        m_shownByFormat.clear();
         QPlainTextEdit::setPlainText(docText);
         m_mirrorEdit = false;
         QTextCursor c(document());
@@ -468,6 +594,7 @@ void RichTextBox::replaceAll(const std::function<void(QTextCursor &)> &edit)
     EditSpan span{0, m_text, QString()};
     {
         QuietScope quiet(this);
+        m_shownByFormat.clear();
         QPlainTextEdit::setPlainText(QString());
         QTextCursor c(document());
         edit(c);

@@ -20,9 +20,13 @@
 
 #include <QPlainTextEdit>
 #include <QString>
+#include <QStringView>
 #include <functional>
+#include <vector>
 
 class QMimeData;
+class QTextBlock;
+class QTextFragment;
 
 // Virtual-key codes used by the editor and its host.
 namespace vk {
@@ -128,6 +132,39 @@ public:
     int lineStart(int line) const;        // position of the line's first character (-1 past the end)
     int lineLength(int line) const;       // without its CR LF (-1 past the end)
     QString lineText(int line) const;     // without its CR LF
+
+    // ---- Foreground colours ----
+    // The colour a stretch of a line shows: `length` characters of one format; colour is the
+    // format's own foreground (a QRgb), or -1 when it has none of its own.
+    struct ShownColour {
+        int length;
+        qint64 colour;
+    };
+    // The colours the characters of a line show (the pieces add up to the line's length).
+    std::vector<ShownColour> shownForeground(int line) const;
+    // One line as readLines hands it over: its number, its CR LF start position, its text (without
+    // its line break) and the colours it shows.
+    struct LineRead {
+        int line;
+        int start;
+        QStringView text;
+        const std::vector<ShownColour> &shown;
+    };
+    // Hands the lines first..last (limited to the text) to `visit` one after the other.
+    void readLines(int first, int last, const std::function<void(const LineRead &)> &visit) const;
+    // A foreground colour for a range of CR LF positions (a range over a line break colours it).
+    struct ColourRun {
+        int start;
+        int length;
+        QRgb colour;
+    };
+    // Gives the ranges their foreground colours in one batch, in order (a later run covers an
+    // earlier one), without a change report and without moving the caret or the selection.
+    void applyForeground(const std::vector<ColourRun> &runs);
+
+    // The scroll position of the view (horizontal, vertical), to be put back exactly.
+    QPoint scrollPosition() const;
+    void setScrollPosition(const QPoint &pos);
 
     // ---- Position mapping between CR LF positions and document positions ----
     int toDocPos(int pos) const;          // clamps and snaps
@@ -246,6 +283,11 @@ private:
         quint64 edits = 0;
     };
     CrTail m_crTail;
+    // The foreground each character format of the document shows, by format index (-2: not looked
+    // up yet, -1: none of its own). A document's formats keep their index until it is emptied.
+    mutable std::vector<qint64> m_shownByFormat;
+    qint64 shownOfFragment(const QTextFragment &f) const;
+    void shownOfBlock(const QTextBlock &block, std::vector<ShownColour> &out) const;
     bool m_pressInside = false;
     // The data of a drag that started in this box, while that drag runs.
     mutable const QMimeData *m_ownDrag = nullptr;

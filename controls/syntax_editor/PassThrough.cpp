@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QPrinter>
+#include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -40,12 +41,6 @@ bool isWordChar(QChar c)
     return c.isLetterOrNumber() || c == QLatin1Char('_');
 }
 
-// Sets a flag while it lives, clearing it also when the work inside fails.
-struct FlagOn {
-    bool &flag;
-    explicit FlagOn(bool &f) : flag(f) { flag = true; }
-    ~FlagOn() { flag = false; }
-};
 
 int nextHandle()
 {
@@ -113,7 +108,7 @@ QString VEXA_RTBSyntax::Text() const
 void VEXA_RTBSyntax::setText(const QString &New_Text)
 {
     {
-        const FlagOn colouring(IsColorizing);
+        const QScopedValueRollback<bool> colouring(IsColorizing, true);
         rtb->setText(New_Text);
     }
     ReColorize();
@@ -766,7 +761,7 @@ void VEXA_RTBSyntax::setTextRTF(const QString &New_TextRTF)
 {
     requireRunMode(ControlError::SetNotPermitted);
     {
-        const FlagOn colouring(IsColorizing);
+        const QScopedValueRollback<bool> colouring(IsColorizing, true);
         if (startsAsRtf(New_TextRTF)) {
             const QByteArray bytes = cp1252::encode(New_TextRTF);
             rtb->replaceAll([&](QTextCursor &c) { rtf::read(bytes, c.document()); });
