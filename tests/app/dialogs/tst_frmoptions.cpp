@@ -15,6 +15,8 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QAction>
+#include <QFontDialog>
+#include <QFontInfo>
 
 namespace {
 
@@ -52,6 +54,8 @@ private slots:
     void minutesCheck();
     void fontOfTenAndAHalf();
     void fontReset();
+    void fontDialogAcceptedUnchanged_data();
+    void fontDialogAcceptedUnchanged();
     void browse();
     void cancelAfterReColorize();
     void reColorizeMarksModifiedWithoutUndo();
@@ -298,6 +302,48 @@ void tst_frmOptions::fontReset()
     QCOMPARE(m.FontName, QStringLiteral("Courier New"));
     QCOMPARE(m.FontSize, qint16(10));
     QVERIFY(!m.FontItalic && !m.FontStrikeThru && !m.FontBold && !m.FontUnderline);
+}
+
+void tst_frmOptions::fontDialogAcceptedUnchanged_data()
+{
+    QTest::addColumn<QString>("face");
+    // Courier New is missing on most Linux machines; the second name is missing everywhere.
+    QTest::newRow("Courier New") << QStringLiteral("Courier New");
+    QTest::newRow("a face that is not installed") << QStringLiteral("Torvale No Such Face");
+}
+
+void tst_frmOptions::fontDialogAcceptedUnchanged()
+{
+    QFETCH(QString, face);
+    frmOptions *d = open(3);
+    M().FontName = face;
+    // The platform's own font dialog, accepted as it opens.
+    m_dialogs.reset();
+    QString offered;
+    bool shown = false;
+    QTimer accept;
+    connect(&accept, &QTimer::timeout, this, [&]() {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *dialog = qobject_cast<QFontDialog *>(w);
+            if (dialog && dialog->isVisible()) {
+                shown = true;
+                offered = QFontInfo(dialog->currentFont()).family();
+                accept.stop();
+                dialog->accept();
+                return;
+            }
+        }
+    });
+    accept.start(10);
+    d->Command10->click();
+    accept.stop();
+    QVERIFY(shown);
+    // The dialog offers the face that the name is drawn in ...
+    QCOMPARE(offered, QFontInfo(QFont(face)).family());
+    // ... and accepting it unchanged keeps the name.
+    QCOMPARE(M().FontName, face);
+    QCOMPARE(d->txtFontName->text(), face);
+    QCOMPARE(M().FontSize, qint16(10));
 }
 
 void tst_frmOptions::browse()
