@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QAccessible>
 
 namespace {
 
@@ -48,6 +49,7 @@ private slots:
     void cleanup();
 
     void windowAndControls();
+    void keyboardOrderAndNames();
     void minutesBox_data();
     void minutesBox();
     void minutesCheck_data();
@@ -153,6 +155,41 @@ void tst_frmOptions::windowAndControls()
     QTest::keyClick(d->Text1, Qt::Key_Escape);
     QVERIFY(frmOptions::current());
     QVERIFY(d->isVisible());
+}
+
+void tst_frmOptions::keyboardOrderAndNames()
+{
+    frmOptions *d = open();
+    d->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(d));
+    // Tab goes through the General page first, then OK, Cancel and Apply, and round again.
+    d->Text1->setFocus();
+    QStringList order;
+    for (int i = 0; i < 20; ++i) {
+        QWidget *w = QApplication::focusWidget();
+        QVERIFY(w);
+        order.append(w->objectName());
+        if (i > 0 && w == d->Text1)
+            break;
+        QTest::keyClick(w, Qt::Key_Tab);
+    }
+    const int last = order.indexOf(QStringLiteral("Option1"));
+    QVERIFY2(last > 0, qPrintable(order.join(QLatin1Char(' '))));
+    QCOMPARE(order.mid(last + 1, 3), (QStringList{"Command7", "Command2", "Command1"}));
+    QVERIFY(order.mid(0, last).contains(QStringLiteral("Check6")));
+    QVERIFY(order.mid(0, last).contains(QStringLiteral("txtAutoBackupMins")));
+
+    // The text boxes are named by the labels beside them.
+    const QList<QPair<QWidget *, QString>> named = {
+        {d->Text1, QStringLiteral("W:ET \"maps\" directory:")},
+        {d->txtFontName, QStringLiteral("Name")},
+        {d->txtFontSize, QStringLiteral("Size")},
+    };
+    for (const auto &n : named) {
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(n.first);
+        QVERIFY(a);
+        QCOMPARE(a->text(QAccessible::Name), n.second);
+    }
 }
 
 void tst_frmOptions::minutesBox_data()
