@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -263,7 +264,9 @@ void frmEditScriptRef::buildControls()
     DataGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     DataGrid1->verticalHeader()->setDefaultSectionSize(DataGrid1->fontMetrics().height() + 6);
     DataGrid1->horizontalHeader()->setStretchLastSection(false);
+    // A double-click anywhere on the grid, its fixed first column included.
     DataGrid1->viewport()->installEventFilter(this);
+    DataGrid1->verticalHeader()->viewport()->installEventFilter(this);
     place(DataGrid1, 120, 720, 11415, 3375);
 
     Cate = label(Frame3, "Cate", QStringLiteral("Category:"));
@@ -272,6 +275,10 @@ void frmEditScriptRef::buildControls()
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setEditable(true);
     Combo1->setInsertPolicy(QComboBox::NoInsert);
+    // A typed text stands as typed (no category name is completed into it), and Enter picks
+    // nothing: only a pick from the list runs the category query.
+    Combo1->setCompleter(nullptr);
+    Combo1->lineEdit()->installEventFilter(this);
     place(Combo1, 9480, 4200, 2055, 315);
 
     // Belongs to the window and lies over the right end of the Tools frame.
@@ -296,10 +303,16 @@ void frmEditScriptRef::buildControls()
 
 bool frmEditScriptRef::eventFilter(QObject *watched, QEvent *e)
 {
-    if (watched == DataGrid1->viewport() && e->type() == QEvent::MouseButtonDblClick
+    if ((watched == DataGrid1->viewport() || watched == DataGrid1->verticalHeader()->viewport())
+        && e->type() == QEvent::MouseButtonDblClick
         && static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton) {
         DataGrid1_DblClick();
         return true;
+    }
+    if (watched == Combo1->lineEdit() && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            return true;
     }
     return QWidget::eventFilter(watched, e);
 }

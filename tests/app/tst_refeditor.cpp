@@ -340,6 +340,46 @@ private slots:
         QCOMPARE(w->fltCMD->text(), QStringLiteral("zzz"));
     }
 
+    void categoryBoxKeepsTheTypedText()
+    {
+        open(true, true);
+        w->activateWindow();
+        w->Combo1->setFocus();
+        QVERIFY(QTest::qWaitFor([&] { return w->Combo1->hasFocus(); }));
+        // What is typed stands as typed: no category name is completed into the box.
+        w->Combo1->lineEdit()->selectAll();
+        QTest::keyClicks(w->Combo1->lineEdit(), QStringLiteral("Mov"));
+        QCOMPARE(w->Combo1->currentText(), QStringLiteral("Mov"));
+        // Enter picks nothing: the grid shows the category it showed.
+        QTest::keyClick(w->Combo1->lineEdit(), Qt::Key_Return);
+        QCOMPARE(ids(*w), QStringList({"1", "2"}));
+        w->Combo1->lineEdit()->selectAll();
+        QTest::keyClicks(w->Combo1->lineEdit(), QStringLiteral("Sound"));
+        QTest::keyClick(w->Combo1->lineEdit(), Qt::Key_Enter);
+        QCOMPARE(ids(*w), QStringList({"1", "2"}));
+        QCOMPARE(w->Combo1->currentText(), QStringLiteral("Sound"));
+        // Refresh takes the typed text.
+        w->btnREFRESH_Click();
+        QCOMPARE(ids(*w), QStringList({"6"}));
+        QVERIFY(dialogs().messages.isEmpty());
+    }
+
+    void doubleClickOnTheRowMarker()
+    {
+        // The grid's fixed first column is part of the grid: a double-click there selects the
+        // row it stands beside.
+        open(true, true);
+        pickCategory(QStringLiteral("Movement Related"));
+        QHeaderView *marker = w->DataGrid1->verticalHeader();
+        const int r = gridRowOf(*w, 5);
+        QVERIFY(r > 0);
+        const QPoint at(marker->width() / 2, marker->sectionViewportPosition(r) + marker->sectionSize(r) / 2);
+        fixture::doubleClick(marker->viewport(), at);
+        QCOMPARE(w->selectedId(), qint64(5));
+        QCOMPARE(w->txtCMD->text(), QStringLiteral("followspline"));
+        QCOMPARE(ids(*w), QStringList({"5"}));
+    }
+
     void doubleClickSelectsTheClickedRow()
     {
         open(true, true);
