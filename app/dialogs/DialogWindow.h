@@ -65,6 +65,10 @@ protected:
     QLabel *label(const QString &caption);
     // A button that is neither a default nor a cancel button.
     QPushButton *button(const QString &caption);
+    // Captions wider than their places in this font (where Tahoma is missing) take the room up to
+    // the next control on their right; a frame or picture box that its captions then overrun
+    // grows the same way. Called once the controls are made.
+    void fitCaptions();
     // The box's key handler gets the character code of each key press that types one (see
     // KeyAsciiOf); a handler that sets it to 0 cancels the key.
     void onKeyPress(QWidget *box, std::function<void(int &KeyAscii)> handler);

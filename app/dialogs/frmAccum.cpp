@@ -46,6 +46,7 @@ frmAccum::frmAccum(frmMain *form)
     // The label above lies under the Close button only in its lower, empty part.
 
     connect(btnClose, &QPushButton::clicked, this, [this]() { btnClose_Click(); });
+    fitCaptions();
 }
 
 void frmAccum::Form_Load()
@@ -110,6 +111,7 @@ frmAbout::frmAbout(frmMain *form)
         link->setCursor(Qt::PointingHandCursor);
         link->installEventFilter(this);
     }
+    fitCaptions();
 }
 
 void frmAbout::Form_KeyPress(int &KeyAscii)

@@ -108,6 +108,7 @@ frmFind::frmFind(frmMain *form, QWidget *owner)
     connect(btnCancel, &QPushButton::clicked, this, [this]() { btnCancel_Click(); });
     connect(txtFind, &QLineEdit::textChanged, this, [this]() { txtFind_Change(); });
     onKeyPress(txtFind, [this](int &KeyAscii) { txtFind_KeyPress(KeyAscii); });
+    fitCaptions();
 }
 
 void frmFind::Form_Load()
@@ -213,6 +214,7 @@ frmReplace::frmReplace(frmMain *form, QWidget *owner)
     connect(btnReplaceAll, &QPushButton::clicked, this, [this]() { btnReplaceAll_Click(); });
     connect(btnCancel, &QPushButton::clicked, this, [this]() { btnCancel_Click(); });
     connect(txtFind, &QLineEdit::textChanged, this, [this]() { txtFind_Change(); });
+    fitCaptions();
 }
 
 void frmReplace::Form_Load()

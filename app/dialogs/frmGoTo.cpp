@@ -59,6 +59,7 @@ frmGoTo::frmGoTo(frmMain *form)
     connect(btnCancel, &QPushButton::clicked, this, [this]() { btnCancel_Click(); });
     onKeyPress(txtLineNr, [this](int &KeyAscii) { txtLineNr_KeyPress(KeyAscii); });
     cmbName->installEventFilter(this); // (the line box is watched already)
+    fitCaptions();
 }
 
 void frmGoTo::Form_Load()

@@ -51,6 +51,7 @@ private slots:
     void replaceAllRefusesToClose();
     void goToLine_data();
     void goToLine();
+    void goToLinePastSixteenBits();
     void goToEmptyLineBox();
     void goToKeyFilter();
     void goToBlockHistory();
@@ -60,6 +61,7 @@ private slots:
     void aboutKeysAndLinks();
     void escapeClosesNoDialog();
     void mainWindowClosesWithDialogsOpen();
+    void captionsFitTheirPlaces();
     void tabOrder_data();
     void tabOrder();
     void countOpensFindWithoutOwner_data();
@@ -523,6 +525,21 @@ void tst_Dialogs::goToLine()
     QVERIFY(!w().GoToDialog());
 }
 
+void tst_Dialogs::goToLinePastSixteenBits()
+{
+    // A big script has more lines than 16 bits count: the line number is a 32-bit one.
+    QString text;
+    for (int i = 0; i < 40001; ++i)
+        text += QStringLiteral("x\r\n");
+    place(text, 0, 0);
+    frmGoTo *g = openGoTo();
+    g->txtLineNr->setText(QStringLiteral("40000"));
+    enterIn(g->txtLineNr);
+    QCOMPARE(g->LineNr, 40000);
+    QCOMPARE(selection(), QStringLiteral("119998:0")); // the end of line 40000
+    QVERIFY(!w().GoToDialog());
+}
+
 void tst_Dialogs::goToEmptyLineBox()
 {
     place(QStringLiteral("one\r\ntwo"), 0, 0);
@@ -826,6 +843,38 @@ void tst_Dialogs::mainWindowClosesWithDialogsOpen()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (const QPointer<QWidget> &d : dialogs)
         QVERIFY(!d);
+}
+
+void tst_Dialogs::captionsFitTheirPlaces()
+{
+    // Whatever font stands in for Tahoma: each one-line caption shows whole, within what holds it.
+    auto check = [](QWidget *dialog) {
+        for (QWidget *c : dialog->findChildren<QWidget *>()) {
+            auto *l = qobject_cast<QLabel *>(c);
+            const bool caption = (l && !l->wordWrap()) || qobject_cast<QCheckBox *>(c) || qobject_cast<QRadioButton *>(c);
+            if (!caption || c->objectName().isEmpty())
+                continue;
+            const QString where = dialog->objectName() + QLatin1Char('.') + c->objectName();
+            QVERIFY2(c->width() >= c->sizeHint().width(), qPrintable(where));
+            for (QWidget *in = c; in != dialog; in = in->parentWidget())
+                QVERIFY2(in->geometry().right() < in->parentWidget()->width(), qPrintable(where));
+        }
+    };
+    place(QStringLiteral("abc"), 0, 0);
+    w().funSearch_Click();
+    w().funReplace_Click();
+    w().funGoTo_Click();
+    w().funAccum_Click();
+    for (QWidget *d : std::initializer_list<QWidget *>{w().FindDialog(), w().ReplaceDialog(), w().GoToDialog(), w().AccumDialog()}) {
+        check(d);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    w().RunModal = [&](QWidget *about) {
+        check(about);
+        about->close();
+    };
+    w().funAbout_Click();
 }
 
 void tst_Dialogs::tabOrder_data()
