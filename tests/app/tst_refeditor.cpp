@@ -5,6 +5,7 @@
 #include "app/dialogs/frmEditScriptRef.h"
 #include "platform/ShellOpen.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -263,6 +264,32 @@ private slots:
         main->form->funEditScriptRef_Click();
         QCOMPARE(frmEditScriptRef::loadedWindow(), w);
         QCOMPARE(main->form->FormCount(QStringLiteral("frmEditScriptRef")), 1);
+    }
+
+    void controlsAreNamedForScreenReaders()
+    {
+        // The picture buttons have no caption: they are named by their tooltips; the boxes by the
+        // labels beside them (not by the frame around them).
+        open(true, true);
+        auto name = [](QWidget *control) {
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(control);
+            return a ? a->text(QAccessible::Name) : QStringLiteral("<none>");
+        };
+        QCOMPARE(name(w->btnEDIT), QStringLiteral("Edit current"));
+        QCOMPARE(name(w->btnOK), QStringLiteral("Save"));
+        QCOMPARE(name(w->btnCancel), QStringLiteral("Cancel"));
+        QCOMPARE(name(w->btnREFRESH), QStringLiteral("Refresh"));
+        QCOMPARE(name(w->txtCMD), QStringLiteral("Command:"));
+        QCOMPARE(name(w->txtDESCR1), QStringLiteral("Usage:"));
+        QCOMPARE(name(w->txtDESCR2), QStringLiteral("Description:"));
+        QCOMPARE(name(w->fltCMD), QStringLiteral("Filter:"));
+        // A combo box is named by its text; its label is told as the label relation.
+        QAccessibleInterface *combo = QAccessible::queryAccessibleInterface(w->Combo1);
+        QVERIFY(combo);
+        QStringList labels;
+        for (const auto &relation : combo->relations(QAccessible::Label))
+            labels << relation.first->text(QAccessible::Name);
+        QVERIFY2(labels.contains(QStringLiteral("Category:")), qPrintable(labels.join(QLatin1String(", "))));
     }
 
     void editWithoutACommand()
