@@ -5,6 +5,7 @@
 #include "app/dialogs/frmEditScriptRef.h"
 #include "platform/ShellOpen.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
 #include <QGroupBox>
@@ -412,6 +413,20 @@ private slots:
         // Refresh takes the typed text.
         w->btnREFRESH_Click();
         QCOMPARE(ids(*w), QStringList({"6"}));
+        // A pick from the list, with the mouse or with Enter in the open list, runs the query.
+        w->Combo1->showPopup();
+        QAbstractItemView *list = w->Combo1->view();
+        QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+        const QRect movement = list->visualRect(list->model()->index(9, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, movement.center());
+        QCOMPARE(w->Combo1->currentText(), QStringLiteral("Movement Related"));
+        QCOMPARE(ids(*w), QStringList({"4", "5"}));
+        w->Combo1->showPopup();
+        QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+        list->setCurrentIndex(list->model()->index(0, 0));
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(w->Combo1->currentText(), QStringLiteral("Level Interaction"));
+        QCOMPARE(ids(*w), QStringList({"1", "2"}));
         QVERIFY(dialogs().messages.isEmpty());
     }
 
