@@ -1,5 +1,8 @@
 #include "platform/RichTextBox.h"
 
+#include "platform/RichFormat.h"
+#include "platform/Rtf.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
@@ -11,6 +14,8 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QPrinter>
 #include <QTextFragment>
 
 namespace {
@@ -382,6 +387,215 @@ void RichTextBox::applyForeground(const std::vector<ColourRun> &runs)
         fmt.setForeground(QBrush(QColor::fromRgba(r.colour)));
         c.mergeCharFormat(fmt);
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Characters, caret and view
+
+QChar RichTextBox::charAt(int pos) const
+{
+    return pos >= 0 && pos < m_text.size() ? m_text.at(pos) : QChar();
+}
+
+QRect RichTextBox::caretRect(int pos) const
+{
+    QTextCursor c(document());
+    c.setPosition(toDocPos(pos));
+    return cursorRect(c);
+}
+
+void RichTextBox::scrollLines(int lines)
+{
+    QScrollBar *bar = verticalScrollBar();
+    const qint64 target = qint64(bar->value()) + lines;
+    bar->setValue(int(qBound(qint64(bar->minimum()), target, qint64(bar->maximum()))));
+}
+
+QFont RichTextBox::textFont() const
+{
+    return font();
+}
+
+void RichTextBox::setTextFont(const QFont &f)
+{
+    setFont(f);
+    setTabStopDistance(logicalDpiX() / 2.0);
+}
+
+void RichTextBox::setBorder(bool on)
+{
+    setFrameShape(on ? QFrame::StyledPanel : QFrame::NoFrame);
+}
+
+bool RichTextBox::locked() const
+{
+    return isReadOnly();
+}
+
+void RichTextBox::setLocked(bool on)
+{
+    setReadOnly(on);
+    if (on)
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    else
+        setTextInteractionFlags(Qt::TextEditorInteraction);
+}
+
+void RichTextBox::setViewCursor(const QCursor &cursor)
+{
+    viewport()->setCursor(cursor);
+}
+
+void RichTextBox::setVerbMenu(bool on)
+{
+    setContextMenuPolicy(on ? Qt::DefaultContextMenu : Qt::NoContextMenu);
+}
+
+void RichTextBox::refresh()
+{
+    viewport()->update();
+    viewport()->repaint();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Formats of the selection, RTF, printing
+
+namespace {
+
+const int ProtectedProperty = QTextFormat::UserProperty + 0x5300;
+
+// The protection shared by the selected characters (the caret's format without a selection).
+QVariant selProtected(const QTextCursor &c)
+{
+    if (!c.hasSelection())
+        return c.charFormat().boolProperty(ProtectedProperty);
+    const QTextDocument *doc = c.document();
+    const int from = c.selectionStart();
+    const int to = c.selectionEnd();
+    QVariant shared;
+    for (QTextBlock b = doc->findBlock(from); b.isValid() && b.position() < to; b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (f.position() + f.length() <= from || f.position() >= to)
+                continue;
+            const bool on = f.charFormat().boolProperty(ProtectedProperty);
+            if (!shared.isValid())
+                shared = on;
+            else if (shared.toBool() != on)
+                return QVariant();
+        }
+    }
+    return shared.isValid() ? shared : QVariant(false);
+}
+
+} // namespace
+
+QVariant RichTextBox::selFormat(SelFormat what) const
+{
+    const QTextCursor c = textCursor();
+    switch (what) {
+    case SelFormat::Alignment: return richformat::selAlignment(c);
+    case SelFormat::Bold: return richformat::selBold(c);
+    case SelFormat::Italic: return richformat::selItalic(c);
+    case SelFormat::Strikethru: return richformat::selStrikethru(c);
+    case SelFormat::Underline: return richformat::selUnderline(c);
+    case SelFormat::Bullet: return richformat::selBullet(c);
+    case SelFormat::BulletIndent: return richformat::selBulletIndent(c);
+    case SelFormat::CharOffset: return richformat::selCharOffset(c);
+    case SelFormat::TabCount: return richformat::selTabCount(c);
+    case SelFormat::Color: return richformat::selColor(c);
+    case SelFormat::HangingIndent: return richformat::selHangingIndent(c);
+    case SelFormat::Indent: return richformat::selIndent(c);
+    case SelFormat::RightIndent: return richformat::selRightIndent(c);
+    case SelFormat::Protected: return selProtected(c);
+    }
+    return QVariant();
+}
+
+bool RichTextBox::setSelFormat(SelFormat what, const QVariant &value)
+{
+    bool ok = true;
+    {
+        QuietScope quiet(this);
+        QTextCursor c = textCursor();
+        switch (what) {
+        case SelFormat::Alignment: ok = richformat::setSelAlignment(c, value.toInt()); break;
+        case SelFormat::Bold: richformat::setSelBold(c, value.toBool()); break;
+        case SelFormat::Italic: richformat::setSelItalic(c, value.toBool()); break;
+        case SelFormat::Strikethru: richformat::setSelStrikethru(c, value.toBool()); break;
+        case SelFormat::Underline: richformat::setSelUnderline(c, value.toBool()); break;
+        case SelFormat::Bullet: richformat::setSelBullet(c, value.toBool()); break;
+        case SelFormat::BulletIndent: richformat::setSelBulletIndent(c, value.toInt()); break;
+        case SelFormat::CharOffset: richformat::setSelCharOffset(c, value.toInt()); break;
+        case SelFormat::TabCount: ok = richformat::setSelTabCount(c, value.toInt()); break;
+        case SelFormat::Color: ok = richformat::setSelColor(c, value.toUInt()); break;
+        case SelFormat::HangingIndent: richformat::setSelHangingIndent(c, value.toInt()); break;
+        case SelFormat::Indent: richformat::setSelIndent(c, value.toInt()); break;
+        case SelFormat::RightIndent: richformat::setSelRightIndent(c, value.toInt()); break;
+        case SelFormat::Protected: {
+            QTextCharFormat f;
+            f.setProperty(ProtectedProperty, value.toBool());
+            c.mergeCharFormat(f);
+            break;
+        }
+        }
+        setTextCursor(c);
+    }
+    return ok;
+}
+
+QVariant RichTextBox::selTab(int index) const
+{
+    return richformat::selTabs(textCursor(), index);
+}
+
+bool RichTextBox::setSelTab(int index, int twips)
+{
+    QuietScope quiet(this);
+    QTextCursor c = textCursor();
+    const bool ok = richformat::setSelTabs(c, index, twips);
+    setTextCursor(c);
+    return ok;
+}
+
+QByteArray RichTextBox::rtf() const
+{
+    return rtf::write(*document());
+}
+
+QByteArray RichTextBox::selRtf() const
+{
+    const QTextCursor c = textCursor();
+    return rtf::write(*document(), c.selectionStart(), c.selectionEnd());
+}
+
+void RichTextBox::setRtf(const QByteArray &rtfText)
+{
+    replaceAll([&](QTextCursor &c) { rtf::read(rtfText, c.document()); });
+}
+
+void RichTextBox::setSelRtf(const QByteArray &rtfText)
+{
+    editSelection([&](QTextCursor &c) { rtf::insert(rtfText, c); });
+}
+
+void RichTextBox::loadPlainText(const QString &text)
+{
+    const QString docText = toDocText(text);
+    replaceAll([&](QTextCursor &c) { c.insertText(docText); });
+}
+
+void RichTextBox::print(QPrinter *printer) const
+{
+    const QTextCursor c = textCursor();
+    QTextDocument doc;
+    doc.setDefaultFont(font());
+    QTextCursor into(&doc);
+    if (c.hasSelection())
+        into.insertFragment(c.selection());
+    else
+        into.insertFragment(QTextDocumentFragment(document()));
+    doc.print(printer);
 }
 
 QPoint RichTextBox::scrollPosition() const

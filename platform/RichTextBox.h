@@ -25,6 +25,7 @@
 #include <vector>
 
 class QMimeData;
+class QPrinter;
 class QTextBlock;
 class QTextFragment;
 
@@ -161,6 +162,47 @@ public:
     // Gives the ranges their foreground colours in one batch, in order (a later run covers an
     // earlier one), without a change report and without moving the caret or the selection.
     void applyForeground(const std::vector<ColourRun> &runs);
+
+    // ---- Characters, caret and view ----
+    QChar charAt(int pos) const;          // the character at a CR LF position (null outside)
+    // Where the caret before position pos stands, in the view's pixels.
+    QRect caretRect(int pos) const;
+    // Scrolls the view by lines (negative: up), within its range.
+    void scrollLines(int lines);
+    // The text's font; tab stops stay every half inch.
+    QFont textFont() const;
+    void setTextFont(const QFont &font);
+    void setBorder(bool on);
+    // Locked: the text can be selected and copied, not changed.
+    bool locked() const;
+    void setLocked(bool on);
+    void setViewCursor(const QCursor &cursor);
+    void setVerbMenu(bool on);            // the box's own context menu
+    void refresh();                       // repaints at once
+
+    // ---- Formats of the selection, RTF, printing ----
+    enum class SelFormat {
+        Alignment, Bold, Italic, Strikethru, Underline, Bullet, BulletIndent, CharOffset, TabCount,
+        Color, HangingIndent, Indent, RightIndent, Protected
+    };
+    // The value shared by the selection (at the caret: the caret's), null when it differs.
+    QVariant selFormat(SelFormat what) const;
+    // Sets the value on the selection without a change report; false when the value is refused.
+    bool setSelFormat(SelFormat what, const QVariant &value);
+    QVariant selTab(int index) const;     // null when the stops differ or the index is outside
+    bool setSelTab(int index, int twips); // false: index outside the possible stops
+    // The whole text, or the selection, as RTF.
+    QByteArray rtf() const;
+    QByteArray selRtf() const;
+    // Replaces the whole text by RTF (or plain Windows-1252 text); reported like setText.
+    void setRtf(const QByteArray &rtfText);
+    // Replaces the selection by RTF; reported like setSelText.
+    void setSelRtf(const QByteArray &rtfText);
+    // Replaces the whole text, formats dropped; reported like setText but keeps nothing of the old
+    // formats (the way a file is loaded).
+    void loadPlainText(const QString &text);
+    // Prints the selection, or the whole text when nothing is selected.
+    void print(QPrinter *printer) const;
 
     // The scroll position of the view (horizontal, vertical), to be put back exactly.
     QPoint scrollPosition() const;
