@@ -404,6 +404,11 @@ QRect RichTextBox::caretRect(int pos) const
     return cursorRect(c);
 }
 
+QPoint RichTextBox::viewOrigin() const
+{
+    return viewport()->mapTo(this, QPoint(0, 0));
+}
+
 void RichTextBox::scrollLines(int lines)
 {
     QScrollBar *bar = verticalScrollBar();

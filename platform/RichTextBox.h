@@ -167,6 +167,8 @@ public:
     QChar charAt(int pos) const;          // the character at a CR LF position (null outside)
     // Where the caret before position pos stands, in the view's pixels.
     QRect caretRect(int pos) const;
+    // Where the view (the origin of caretRect) lies inside the box, in pixels.
+    QPoint viewOrigin() const;
     // Scrolls the view by lines (negative: up), within its range.
     void scrollLines(int lines);
     // The text's font; tab stops stay every half inch.

@@ -53,6 +53,11 @@ QVariant VEXA_RTBSyntax::GetPosFromChar(qint32 lSelStart) const
     return QVariant(qint32(packed));
 }
 
+QPoint VEXA_RTBSyntax::ViewOrigin() const
+{
+    return rtb->mapTo(this, rtb->viewOrigin());
+}
+
 // ---- Script analysis ------------------------------------------------------------------------
 
 qint32 VEXA_RTBSyntax::GoToScriptBlock(const QString &ScriptBlockName) const
