@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -179,30 +180,85 @@ int mouseButtons(Qt::MouseButtons b)
 
 } // namespace
 
-RichTextBox::RichTextBox(QWidget *parent)
-    : QPlainTextEdit(parent)
+// The view: Qt's plain-text edit widget, whose events the box handles.
+class RichTextBox::View : public QPlainTextEdit
 {
-    setUndoRedoEnabled(false);
-    setLineWrapMode(QPlainTextEdit::NoWrap);
-    setContextMenuPolicy(Qt::NoContextMenu);
-    setTabChangesFocus(false);
+public:
+    View(RichTextBox *box) : QPlainTextEdit(box), m_box(box) {}
+
+    bool baseEvent(QEvent *e) { return QPlainTextEdit::event(e); }
+    void baseKeyPress(QKeyEvent *e) { QPlainTextEdit::keyPressEvent(e); }
+    void baseInputMethod(QInputMethodEvent *e) { QPlainTextEdit::inputMethodEvent(e); }
+    void baseMousePress(QMouseEvent *e) { QPlainTextEdit::mousePressEvent(e); }
+    void baseMouseMove(QMouseEvent *e) { QPlainTextEdit::mouseMoveEvent(e); }
+    void baseMouseRelease(QMouseEvent *e) { QPlainTextEdit::mouseReleaseEvent(e); }
+    void baseMouseDoubleClick(QMouseEvent *e) { QPlainTextEdit::mouseDoubleClickEvent(e); }
+    void baseDragLeave(QDragLeaveEvent *e) { QPlainTextEdit::dragLeaveEvent(e); }
+    QMimeData *baseCreateMimeData() const { return QPlainTextEdit::createMimeDataFromSelection(); }
+
+protected:
+    bool event(QEvent *e) override { return m_box->viewEvent(e); }
+    void keyPressEvent(QKeyEvent *e) override { m_box->viewKeyPress(e); }
+    void keyReleaseEvent(QKeyEvent *e) override { m_box->viewKeyRelease(e); }
+    void inputMethodEvent(QInputMethodEvent *e) override { m_box->viewInputMethod(e); }
+    void mousePressEvent(QMouseEvent *e) override { m_box->viewMousePress(e); }
+    void mouseMoveEvent(QMouseEvent *e) override { m_box->viewMouseMove(e); }
+    void mouseReleaseEvent(QMouseEvent *e) override { m_box->viewMouseRelease(e); }
+    void mouseDoubleClickEvent(QMouseEvent *e) override { m_box->viewMouseDoubleClick(e); }
+    void dropEvent(QDropEvent *e) override { m_box->viewDrop(e); }
+    bool canInsertFromMimeData(const QMimeData *source) const override { return m_box->canInsertFromMimeData(source); }
+    void insertFromMimeData(const QMimeData *source) override { m_box->insertFromMimeData(source); }
+    QMimeData *createMimeDataFromSelection() const override { return m_box->createMimeDataFromSelection(); }
+
+private:
+    RichTextBox *m_box;
+};
+
+RichTextBox::RichTextBox(QWidget *parent)
+    : QWidget(parent), m_view(new View(this))
+{
+    m_view->setUndoRedoEnabled(false);
+    m_view->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_view->setContextMenuPolicy(Qt::NoContextMenu);
+    m_view->setTabChangesFocus(false);
+    setFocusProxy(m_view);
+    setFocusPolicy(m_view->focusPolicy());
+    setAttribute(Qt::WA_InputMethodEnabled);
     QFont f(QStringLiteral("Courier New"));
     f.setStyleHint(QFont::TypeWriter);
     f.setPointSizeF(9.75);
-    setFont(f);
-    // The Windows box's default tab stops: every half inch.
-    setTabStopDistance(logicalDpiX() / 2.0);
+    setTextFont(f);
 
-    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &RichTextBox::onCursorMoved);
-    connect(this, &QPlainTextEdit::selectionChanged, this, &RichTextBox::onCursorMoved);
+    connect(m_view, &QPlainTextEdit::cursorPositionChanged, this, &RichTextBox::onCursorMoved);
+    connect(m_view, &QPlainTextEdit::selectionChanged, this, &RichTextBox::onCursorMoved);
     connect(document(), &QTextDocument::contentsChange, this, &RichTextBox::onContentsChange);
-    connect(this, &QPlainTextEdit::textChanged, this, &RichTextBox::onTextChanged);
+    connect(m_view, &QPlainTextEdit::textChanged, this, &RichTextBox::onTextChanged);
 }
 
 RichTextBox::~RichTextBox()
 {
     m_listener = nullptr;
+    // The view's last signals (its document going) find no listener.
+    disconnect(m_view, nullptr, this, nullptr);
+    disconnect(document(), nullptr, this, nullptr);
 }
+
+void RichTextBox::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    m_view->setGeometry(rect());
+}
+
+QTextDocument *RichTextBox::document() const { return m_view->document(); }
+QTextCursor RichTextBox::textCursor() const { return m_view->textCursor(); }
+void RichTextBox::setTextCursor(const QTextCursor &c) { m_view->setTextCursor(c); }
+QRect RichTextBox::cursorRect(const QTextCursor &c) const { return m_view->cursorRect(c); }
+QWidget *RichTextBox::viewport() const { return m_view->viewport(); }
+bool RichTextBox::isReadOnly() const { return m_view->isReadOnly(); }
+void RichTextBox::ensureCursorVisible() { m_view->ensureCursorVisible(); }
+QScrollBar *RichTextBox::horizontalScrollBar() const { return m_view->horizontalScrollBar(); }
+QScrollBar *RichTextBox::verticalScrollBar() const { return m_view->verticalScrollBar(); }
+QTextCursor RichTextBox::cursorForPosition(const QPoint &pos) const { return m_view->cursorForPosition(pos); }
 
 // ---------------------------------------------------------------------------------------------
 // Positions
@@ -406,7 +462,7 @@ QRect RichTextBox::caretRect(int pos) const
 
 QPoint RichTextBox::viewOrigin() const
 {
-    return viewport()->mapTo(this, QPoint(0, 0));
+    return viewport()->mapTo(const_cast<RichTextBox *>(this), QPoint(0, 0));
 }
 
 void RichTextBox::scrollLines(int lines)
@@ -424,12 +480,19 @@ QFont RichTextBox::textFont() const
 void RichTextBox::setTextFont(const QFont &f)
 {
     setFont(f);
-    setTabStopDistance(logicalDpiX() / 2.0);
+    m_view->setFont(f);
+    // The Windows box's default tab stops: every half inch.
+    m_view->setTabStopDistance(m_view->logicalDpiX() / 2.0);
 }
 
 void RichTextBox::setBorder(bool on)
 {
-    setFrameShape(on ? QFrame::StyledPanel : QFrame::NoFrame);
+    m_view->setFrameShape(on ? QFrame::StyledPanel : QFrame::NoFrame);
+}
+
+bool RichTextBox::hasBorder() const
+{
+    return m_view->frameShape() != QFrame::NoFrame;
 }
 
 bool RichTextBox::locked() const
@@ -439,11 +502,11 @@ bool RichTextBox::locked() const
 
 void RichTextBox::setLocked(bool on)
 {
-    setReadOnly(on);
+    m_view->setReadOnly(on);
     if (on)
-        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        m_view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     else
-        setTextInteractionFlags(Qt::TextEditorInteraction);
+        m_view->setTextInteractionFlags(Qt::TextEditorInteraction);
 }
 
 void RichTextBox::setViewCursor(const QCursor &cursor)
@@ -453,7 +516,7 @@ void RichTextBox::setViewCursor(const QCursor &cursor)
 
 void RichTextBox::setVerbMenu(bool on)
 {
-    setContextMenuPolicy(on ? Qt::DefaultContextMenu : Qt::NoContextMenu);
+    m_view->setContextMenuPolicy(on ? Qt::DefaultContextMenu : Qt::NoContextMenu);
 }
 
 void RichTextBox::refresh()
@@ -648,7 +711,7 @@ void RichTextBox::setText(const QString &newText)
         QuietScope quiet(this);
         m_mirrorEdit = true;
         m_shownByFormat.clear();
-        QPlainTextEdit::setPlainText(docText);
+        m_view->setPlainText(docText);
         m_mirrorEdit = false;
         QTextCursor c(document());
         setTextCursor(c);
@@ -814,7 +877,7 @@ void RichTextBox::replaceAll(const std::function<void(QTextCursor &)> &edit)
     {
         QuietScope quiet(this);
         m_shownByFormat.clear();
-        QPlainTextEdit::setPlainText(QString());
+        m_view->setPlainText(QString());
         QTextCursor c(document());
         edit(c);
         setTextCursor(QTextCursor(document()));
@@ -1062,6 +1125,28 @@ int RichTextBox::keyCodeFromQt(const QKeyEvent *e)
 
 bool RichTextBox::event(QEvent *e)
 {
+    if (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress)
+        return viewEvent(e);
+    return QWidget::event(e);
+}
+
+void RichTextBox::keyPressEvent(QKeyEvent *e)
+{
+    viewKeyPress(e);
+}
+
+void RichTextBox::keyReleaseEvent(QKeyEvent *e)
+{
+    viewKeyRelease(e);
+}
+
+void RichTextBox::inputMethodEvent(QInputMethodEvent *e)
+{
+    viewInputMethod(e);
+}
+
+bool RichTextBox::viewEvent(QEvent *e)
+{
     if (e->type() == QEvent::ShortcutOverride) {
         // Claim only the strokes the box handles itself, so that menu shortcuts (Ctrl+Y, Ctrl+F ...)
         // still reach the menu while the box has the focus.
@@ -1088,14 +1173,14 @@ bool RichTextBox::event(QEvent *e)
     if (e->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(e);
         if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
-            keyPressEvent(k);
+            viewKeyPress(k);
             return true;
         }
     }
-    return QPlainTextEdit::event(e);
+    return m_view->baseEvent(e);
 }
 
-void RichTextBox::keyPressEvent(QKeyEvent *e)
+void RichTextBox::viewKeyPress(QKeyEvent *e)
 {
     e->accept();
     int keyCode = keyCodeFromQt(e);
@@ -1110,7 +1195,7 @@ void RichTextBox::keyPressEvent(QKeyEvent *e)
     defaultKeyDown(keyCode, shift, e, keyCode != original);
 }
 
-void RichTextBox::keyReleaseEvent(QKeyEvent *e)
+void RichTextBox::viewKeyRelease(QKeyEvent *e)
 {
     e->accept();
     int keyCode = keyCodeFromQt(e);
@@ -1174,7 +1259,7 @@ void RichTextBox::defaultKeyDown(int keyCode, int shift, QKeyEvent *original, bo
     }
     if (isNavigationKey(keyCode)) {
         QKeyEvent nav(QEvent::KeyPress, qtKeyForKeyCode(keyCode), modifiersFromShift(shift));
-        QPlainTextEdit::keyPressEvent(&nav);
+        m_view->baseKeyPress(&nav);
     }
 }
 
@@ -1251,7 +1336,7 @@ void RichTextBox::deleteFromCaret(int move)
     replaceDocRange(qMin(caret, c.position()), qMax(caret, c.position()), QString());
 }
 
-void RichTextBox::inputMethodEvent(QInputMethodEvent *e)
+void RichTextBox::viewInputMethod(QInputMethodEvent *e)
 {
     // Committed text is typed through the pipeline, character by character; text the input method
     // replaces around the caret is selected first, so that the first character replaces it.
@@ -1267,7 +1352,7 @@ void RichTextBox::inputMethodEvent(QInputMethodEvent *e)
     }
     // The preedit text is only shown, never part of the document.
     QInputMethodEvent preeditOnly(e->preeditString(), e->attributes());
-    QPlainTextEdit::inputMethodEvent(&preeditOnly);
+    m_view->baseInputMethod(&preeditOnly);
     if (!commit.isEmpty())
         typeCharacters(commit, 0);
     e->accept();
@@ -1281,20 +1366,20 @@ float RichTextBox::twips(qreal px)
     return float(px * 15.0);
 }
 
-void RichTextBox::mousePressEvent(QMouseEvent *e)
+void RichTextBox::viewMousePress(QMouseEvent *e)
 {
-    QPlainTextEdit::mousePressEvent(e);
+    m_view->baseMousePress(e);
     m_pressInside = true;
     if (m_listener)
         m_listener->rtbMouseDown(mouseButtons(e->button()), shiftFromQt(e->modifiers()),
                                  twips(e->position().x()), twips(e->position().y()));
 }
 
-void RichTextBox::mouseMoveEvent(QMouseEvent *e)
+void RichTextBox::viewMouseMove(QMouseEvent *e)
 {
     // A drag of the selection starts (and runs to its end) inside the widget's move handling.
     m_inMouseMove = true;
-    QPlainTextEdit::mouseMoveEvent(e);
+    m_view->baseMouseMove(e);
     m_inMouseMove = false;
     m_ownDrag = nullptr;
     if (m_listener)
@@ -1302,9 +1387,9 @@ void RichTextBox::mouseMoveEvent(QMouseEvent *e)
                                  twips(e->position().x()), twips(e->position().y()));
 }
 
-void RichTextBox::mouseReleaseEvent(QMouseEvent *e)
+void RichTextBox::viewMouseRelease(QMouseEvent *e)
 {
-    QPlainTextEdit::mouseReleaseEvent(e);
+    m_view->baseMouseRelease(e);
     const bool click = m_pressInside && viewport()->rect().contains(e->position().toPoint());
     m_pressInside = false;
     if (m_listener)
@@ -1314,9 +1399,9 @@ void RichTextBox::mouseReleaseEvent(QMouseEvent *e)
         m_listener->rtbClick();
 }
 
-void RichTextBox::mouseDoubleClickEvent(QMouseEvent *e)
+void RichTextBox::viewMouseDoubleClick(QMouseEvent *e)
 {
-    QPlainTextEdit::mouseDoubleClickEvent(e);
+    m_view->baseMouseDoubleClick(e);
     m_pressInside = true;
     if (m_listener)
         m_listener->rtbDblClick();
@@ -1325,13 +1410,13 @@ void RichTextBox::mouseDoubleClickEvent(QMouseEvent *e)
 // ---------------------------------------------------------------------------------------------
 // Drag and drop: the dropped text goes in like typed text.
 
-void RichTextBox::dropEvent(QDropEvent *e)
+void RichTextBox::viewDrop(QDropEvent *e)
 {
     // The box makes the drop itself, as one edit of the pipeline: Qt's own drop edits inside an
     // edit block that holds back the removal's report while the insertion is reported.
     {
         QDragLeaveEvent leave; // takes away the drop caret the drag showed
-        QPlainTextEdit::dragLeaveEvent(&leave);
+        m_view->baseDragLeave(&leave);
     }
     const QMimeData *data = e->mimeData();
     if (!data || !canInsertFromMimeData(data)) {
@@ -1339,7 +1424,8 @@ void RichTextBox::dropEvent(QDropEvent *e)
         return;
     }
     const int dropPos = toModelPos(cursorForPosition(e->position().toPoint()).position());
-    const bool fromHere = e->source() == viewport() || e->source() == this || (m_ownDrag && data == m_ownDrag);
+    const bool fromHere = e->source() == viewport() || e->source() == m_view || e->source() == this
+                          || (m_ownDrag && data == m_ownDrag);
     if (fromHere && e->dropAction() == Qt::MoveAction) {
         // A move inside the box: one change over the moved text and the text it jumps over; the
         // moved text ends selected at its new place. Dropped onto itself, nothing moves.

@@ -1,6 +1,7 @@
 #pragma once
 // A rich-text edit box in the manner of the Windows RichTextBox, over a QTextDocument shown in a
-// QPlainTextEdit.
+// QPlainTextEdit. The box holds its view and its document privately: the layers above see only the
+// members below, in CR LF positions.
 //
 // Positions are those of the Windows box: a line break is the two characters CR LF and counts as two
 // positions, both in SelStart/SelLength and in Text. Inside the document a line break is a block
@@ -18,13 +19,21 @@
 // 4 Alt), KeyPress (character code) and KeyUp go to the listener, whose arguments are passed by
 // reference; a code set to 0 cancels the key, a changed code is honoured.
 
-#include <QPlainTextEdit>
 #include <QString>
+#include <QWidget>
 #include <QStringView>
 #include <functional>
 #include <vector>
 
+class QDropEvent;
+class QInputMethodEvent;
+class QKeyEvent;
 class QMimeData;
+class QMouseEvent;
+class QPlainTextEdit;
+class QScrollBar;
+class QTextCursor;
+class QTextDocument;
 class QPrinter;
 class QTextBlock;
 class QTextFragment;
@@ -69,7 +78,7 @@ struct EditSpan {
     bool changesText() const { return !removed.isEmpty() || !inserted.isEmpty(); }
 };
 
-class RichTextBox : public QPlainTextEdit
+class RichTextBox : public QWidget
 {
     Q_OBJECT
 public:
@@ -93,12 +102,6 @@ public:
     // selection keeps it. Any other selection change ends it.
     void setSelLengthKeepingCr(int length);
     void setSelText(const QString &text); // replaces the selection; caret after the new text
-    // Replaces the selection through `edit`, which works on a cursor holding the selection (for
-    // rich content); reported like setSelText. The caret ends where the cursor ends.
-    void editSelection(const std::function<void(QTextCursor &)> &edit);
-    // Replaces the whole text through `edit` on an emptied document; the caret goes to 0 and the
-    // change is reported like setText.
-    void replaceAll(const std::function<void(QTextCursor &)> &edit);
 
     // The most characters typing or pasting may bring the text to (0: no limit). Code is not limited.
     int maxLength() const { return m_maxLength; }
@@ -175,6 +178,7 @@ public:
     QFont textFont() const;
     void setTextFont(const QFont &font);
     void setBorder(bool on);
+    bool hasBorder() const;
     // Locked: the text can be selected and copied, not changed.
     bool locked() const;
     void setLocked(bool on);
@@ -254,23 +258,53 @@ public:
     void insertPlainText(const QString &text) { setSelText(text); }
 
 protected:
+    // Keys sent to the box itself are handled as those that reach its view.
     bool event(QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void keyReleaseEvent(QKeyEvent *e) override;
     void inputMethodEvent(QInputMethodEvent *e) override;
-    void mousePressEvent(QMouseEvent *e) override;
-    void mouseMoveEvent(QMouseEvent *e) override;
-    void mouseReleaseEvent(QMouseEvent *e) override;
-    void mouseDoubleClickEvent(QMouseEvent *e) override;
-    void dropEvent(QDropEvent *e) override;
-    bool canInsertFromMimeData(const QMimeData *source) const override;
-    void insertFromMimeData(const QMimeData *source) override;
-    QMimeData *createMimeDataFromSelection() const override;
+    void resizeEvent(QResizeEvent *e) override;
 
 private:
     friend class RedrawOff;
     friend class QuietScope;
     friend struct RichTextBoxProbe; // the box's own tests look inside
+    class View;
+    friend class View;
+    View *m_view = nullptr;
+
+    // The view's and the document's members the box works with.
+    QTextDocument *document() const;
+    QTextCursor textCursor() const;
+    void setTextCursor(const QTextCursor &c);
+    QRect cursorRect(const QTextCursor &c) const;
+    QWidget *viewport() const;
+    bool isReadOnly() const;
+    void ensureCursorVisible();
+    QScrollBar *horizontalScrollBar() const;
+    QScrollBar *verticalScrollBar() const;
+    QTextCursor cursorForPosition(const QPoint &pos) const;
+
+    // Replaces the selection through `edit`, which works on a cursor holding the selection (for
+    // rich content); reported like setSelText. The caret ends where the cursor ends.
+    void editSelection(const std::function<void(QTextCursor &)> &edit);
+    // Replaces the whole text through `edit` on an emptied document; the caret goes to 0 and the
+    // change is reported like setText.
+    void replaceAll(const std::function<void(QTextCursor &)> &edit);
+
+    // The view's events.
+    bool viewEvent(QEvent *e);
+    void viewKeyPress(QKeyEvent *e);
+    void viewKeyRelease(QKeyEvent *e);
+    void viewInputMethod(QInputMethodEvent *e);
+    void viewMousePress(QMouseEvent *e);
+    void viewMouseMove(QMouseEvent *e);
+    void viewMouseRelease(QMouseEvent *e);
+    void viewMouseDoubleClick(QMouseEvent *e);
+    void viewDrop(QDropEvent *e);
+    bool canInsertFromMimeData(const QMimeData *source) const;
+    void insertFromMimeData(const QMimeData *source);
+    QMimeData *createMimeDataFromSelection() const;
 
     void onCursorMoved();
     void onContentsChange(int from, int removed, int added);

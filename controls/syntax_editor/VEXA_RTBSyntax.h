@@ -47,8 +47,8 @@ public:
     // The host's ambient font: the default of a stored font that is missing.
     QFont AmbientFont() const;
 
-    // The inner box (for the control's own parts and for tests).
-    RichTextBox *box() const { return rtb; }
+
+
 
     // ---- Colouring ----
     void ReColorize();

@@ -271,8 +271,8 @@ void tst_RichTextBox::selectionDirectionRoundTrip()
     QCOMPARE(s.position, 1);
     box.setSelStart(0);
     box.setSelection(s);
-    QCOMPARE(box.textCursor().position(), box.toDocPos(1));
-    QCOMPARE(box.textCursor().anchor(), box.toDocPos(7));
+    QCOMPARE(RichTextBoxProbe::textCursor(box).position(), box.toDocPos(1));
+    QCOMPARE(RichTextBoxProbe::textCursor(box).anchor(), box.toDocPos(7));
 }
 
 void tst_RichTextBox::keysChangedAndCancelled()
@@ -329,12 +329,12 @@ void tst_RichTextBox::redrawGuardSurvivesFailure()
             QVERIFY(!box.redrawOn());
         }
         QVERIFY(!box.redrawOn());
-        QVERIFY(!box.viewport()->updatesEnabled());
+        QVERIFY(!RichTextBoxProbe::viewport(box)->updatesEnabled());
         throw std::runtime_error("fails inside");
     } catch (const std::runtime_error &) {
     }
     QVERIFY(box.redrawOn());
-    QVERIFY(box.viewport()->updatesEnabled());
+    QVERIFY(RichTextBoxProbe::viewport(box)->updatesEnabled());
 }
 
 void tst_RichTextBox::formatChangesInQuietScopeReportNothing()
@@ -344,7 +344,7 @@ void tst_RichTextBox::formatChangesInQuietScopeReportNothing()
     Recorder r(&box);
     {
         RichTextBox::QuietScope quiet(&box);
-        QTextCursor c(box.document());
+        QTextCursor c(RichTextBoxProbe::document(box));
         c.setPosition(1);
         c.setPosition(5, QTextCursor::KeepAnchor);
         QTextCharFormat f;
@@ -361,7 +361,7 @@ void tst_RichTextBox::textFollowsEveryKindOfEdit()
     // document's own text, whatever changed it.
     RichTextBox box;
     auto documentText = [&box]() {
-        QString raw = box.document()->toRawText();
+        QString raw = RichTextBoxProbe::document(box)->toRawText();
         raw.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
         return raw;
     };
@@ -389,11 +389,11 @@ void tst_RichTextBox::textFollowsEveryKindOfEdit()
             QTest::keyClick(&box, Qt::Key_Return);
             break;
         case 5: // a rich edit of the same length as the selection
-            box.editSelection([](QTextCursor &c) { c.insertText(QString(c.selectedText().size(), QLatin1Char('z'))); });
+            RichTextBoxProbe::editSelection(box, [](QTextCursor &c) { c.insertText(QString(c.selectedText().size(), QLatin1Char('z'))); });
             break;
         case 6: { // a format change only
             RichTextBox::QuietScope quiet(&box);
-            QTextCursor c(box.document());
+            QTextCursor c(RichTextBoxProbe::document(box));
             c.setPosition(box.toDocPos(qMin(a, b)));
             c.setPosition(box.toDocPos(qMax(a, b)), QTextCursor::KeepAnchor);
             QTextCharFormat f;
@@ -402,7 +402,7 @@ void tst_RichTextBox::textFollowsEveryKindOfEdit()
             break;
         }
         default: { // a change from outside the pipeline
-            QTextCursor c(box.document());
+            QTextCursor c(RichTextBoxProbe::document(box));
             c.setPosition(box.toDocPos(a));
             c.insertText(QStringLiteral("x"));
             break;
@@ -411,7 +411,7 @@ void tst_RichTextBox::textFollowsEveryKindOfEdit()
         QCOMPARE(box.text(), documentText());
         QCOMPARE(box.textLength(), int(box.text().size()));
     }
-    box.replaceAll([](QTextCursor &c) { c.insertText(QStringLiteral("one\ntwo")); });
+    RichTextBoxProbe::replaceAll(box, [](QTextCursor &c) { c.insertText(QStringLiteral("one\ntwo")); });
     QCOMPARE(box.text(), QStringLiteral("one\r\ntwo"));
 }
 
