@@ -339,6 +339,9 @@ namespace {
 
 // A range of at least this share of the lines (1 / n) is read in one piece, not line by line.
 constexpr int kWholeReadShareDivisor = 4;
+// Colour runs further apart than this many positions are found by search, not by walking the
+// lines between them.
+constexpr int kWalkLimit = 4096;
 
 } // namespace
 
@@ -395,18 +398,20 @@ void RichTextBox::readLines(int first, int last, const std::function<void(const 
     const QString all = whole ? doc->toRawText() : QString();
     std::vector<ShownColour> shown;
     QTextBlock block = doc->findBlockByNumber(first);
+    int docStart = block.position();
     for (int line = first; line <= last && block.isValid(); ++line, block = block.next()) {
         const int n = block.length() - 1;
         QString own;
         QStringView text;
         if (whole) {
-            text = QStringView(all).mid(block.position(), n);
+            text = QStringView(all).mid(docStart, n);
         } else {
             own = block.text();
             text = own;
         }
         shownOfBlock(block, shown);
-        visit(LineRead{line, block.position() + line, text, shown});
+        visit(LineRead{line, docStart + line, text, shown});
+        docStart += n + 1;
     }
 }
 
@@ -419,23 +424,36 @@ void RichTextBox::applyForeground(const std::vector<ColourRun> &runs)
     QTextCursor c(doc);
     c.beginEditBlock();
     const auto end = qScopeGuard([&c] { c.endEditBlock(); });
-    // CR LF positions to document positions, walking the blocks forward while the runs go forward.
-    QTextBlock block = doc->begin();
+    // CR LF positions to document positions: the blocks are walked forward while the runs go
+    // forward a little; a run further away or behind is found by search.
+    const int length = textLength();
+    QTextBlock block;
+    int docStart = 0;   // of `block`
+    int modelStart = 0; // of `block`, in CR LF positions
     auto toDoc = [&](int pos) {
-        pos = qBound(0, pos, textLength());
-        if (!block.isValid() || pos < block.position() + block.blockNumber())
-            block = doc->findBlockByNumber(qMax(0, lineFromChar(pos)));
-        for (QTextBlock next = block.next(); next.isValid() && next.position() + next.blockNumber() <= pos; next = next.next())
+        pos = qBound(0, pos, length);
+        if (!block.isValid() || pos < modelStart || pos - modelStart > kWalkLimit) {
+            block = doc->findBlock(toDocPos(pos));
+            docStart = block.position();
+            modelStart = docStart + block.blockNumber();
+        }
+        for (;;) {
+            const int len = block.length(); // with its separator
+            const QTextBlock next = block.next();
+            if (pos < modelStart + len + 1 || !next.isValid())
+                break;
+            docStart += len;
+            modelStart += len + 1;
             block = next;
-        const int offset = qMin(pos - (block.position() + block.blockNumber()), block.length() - 1);
-        return block.position() + offset;
+        }
+        return docStart + qMin(pos - modelStart, block.length() - 1);
     };
     QTextCharFormat fmt;
     for (const ColourRun &r : runs) {
         if (r.length <= 0)
             continue;
         const int from = toDoc(r.start);
-        const int to = toDoc(r.start + qMin(r.length, textLength() - r.start));
+        const int to = toDoc(r.start + qMin(r.length, length - r.start));
         if (to <= from)
             continue;
         c.setPosition(from);

@@ -76,6 +76,7 @@ private slots:
     void keysWithoutUsKeyCode_data();
     void keysWithoutUsKeyCode();
     void selectionEndingAfterCr();
+    void foregroundRunsAndShownColours();
 };
 
 void tst_RichTextBox::positions_data()
@@ -591,6 +592,44 @@ void tst_RichTextBox::selectionEndingAfterCr()
     box.setSelStart(0);
     box.setSelLength(2);
     QCOMPARE(box.selLength(), 1);
+}
+
+// Colour runs in CR LF positions reach the characters they name, over line breaks too, without a
+// report and without moving the selection; the shown colours read them back line by line.
+void tst_RichTextBox::foregroundRunsAndShownColours()
+{
+    RichTextBox box;
+    box.setText(QStringLiteral("abc\r\nde\r\n\r\nfgh"));
+    box.setSelStart(1);
+    box.setSelLength(5);
+    Recorder r(&box);
+    const QRgb red = qRgb(255, 0, 0);
+    const QRgb blue = qRgb(0, 0, 255);
+    // "bc", its line break and "d" red; then "e" .. "f" blue (over the empty line), and "h" red.
+    box.applyForeground({{1, 5, red}, {6, 6, blue}, {13, 1, red}});
+    QVERIFY(r.log.isEmpty());
+    QCOMPARE(box.selStart(), 1);
+    QCOMPARE(box.selLength(), 5);
+    auto colours = [&](int line) {
+        QString out;
+        for (const RichTextBox::ShownColour &p : box.shownForeground(line))
+            out += QString(p.length, p.colour == red ? QLatin1Char('r') : p.colour == blue ? QLatin1Char('b') : QLatin1Char('-'));
+        return out;
+    };
+    QCOMPARE(colours(0), QStringLiteral("-rr"));
+    QCOMPARE(colours(1), QStringLiteral("rb"));
+    QCOMPARE(colours(2), QString());
+    QCOMPARE(colours(3), QStringLiteral("b-r"));
+    // readLines hands over the same lines with their starts and texts.
+    QStringList seen;
+    box.readLines(1, 99, [&](const RichTextBox::LineRead &l) {
+        QString shown;
+        for (const RichTextBox::ShownColour &p : l.shown)
+            shown += QString::number(p.length);
+        seen << QStringLiteral("%1@%2:%3/%4").arg(l.line).arg(l.start).arg(l.text.toString(), shown);
+    });
+    QCOMPARE(seen, QStringList({"1@5:de/11", "2@9:/", "3@11:fgh/111"}));
+    QCOMPARE(box.text(), QStringLiteral("abc\r\nde\r\n\r\nfgh"));
 }
 
 QTEST_MAIN(tst_RichTextBox)
