@@ -77,6 +77,7 @@ private slots:
     void keysWithoutUsKeyCode();
     void selectionEndingAfterCr();
     void foregroundRunsAndShownColours();
+    void viewFollowsTheBox();
 };
 
 void tst_RichTextBox::positions_data()
@@ -630,6 +631,30 @@ void tst_RichTextBox::foregroundRunsAndShownColours()
     });
     QCOMPARE(seen, QStringList({"1@5:de/11", "2@9:/", "3@11:fgh/111"}));
     QCOMPARE(box.text(), QStringLiteral("abc\r\nde\r\n\r\nfgh"));
+}
+
+// The view inside the box takes the box's palette, font, size and focus.
+void tst_RichTextBox::viewFollowsTheBox()
+{
+    QWidget window;
+    RichTextBox box(&window);
+    box.resize(300, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QPalette p = box.palette();
+    p.setColor(QPalette::Base, QColor(1, 2, 3));
+    box.setPalette(p);
+    QWidget *view = RichTextBoxProbe::viewport(box);
+    QCOMPARE(view->palette().color(QPalette::Base), QColor(1, 2, 3));
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSize(20);
+    box.setTextFont(f);
+    QCOMPARE(box.textFont().pointSize(), 20);
+    QCOMPARE(view->font().pointSize(), 20);
+    QCOMPARE(view->parentWidget()->size(), box.size());
+    box.setFocus();
+    QVERIFY(box.hasFocus());
+    QVERIFY(box.isAncestorOf(QApplication::focusWidget()));
 }
 
 QTEST_MAIN(tst_RichTextBox)
