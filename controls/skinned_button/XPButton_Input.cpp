@@ -328,8 +328,10 @@ bool XPButton::event(QEvent *e)
                 setFlag(FlagCursorOver, false);
             }
         }
-        // Also when the state was set on the widget itself rather than through Enabled.
-        RedrawButton();
+        // Also when the state was set on the widget itself rather than through Enabled (which
+        // redraws on its own).
+        if (!m_settingEnabled)
+            RedrawButton();
         break;
     default:
         break;

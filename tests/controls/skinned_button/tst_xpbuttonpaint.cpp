@@ -108,6 +108,40 @@ private slots:
         QCOMPARE(b->redrawCount(), count + 1);
     }
 
+    // Repaints that the toolkit asks for on its own (after a change of the widget's enabled
+    // state or font) show what was drawn: they do not end a delay the host asked for.
+    // Showing the button anew is a paint of the window and draws once.
+    void delayedDrawingOnAShownButton()
+    {
+        QWidget host;
+        host.resize(200, 100);
+        auto *b = new XPButton(&host);
+        b->setGeometry(10, 10, 80, 30);
+        b->setBackColor(kBack);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QCoreApplication::processEvents();
+        const QImage shown = b->grab().toImage();
+        const int count = b->redrawCount();
+
+        b->DelayDrawing(true);
+        b->setBackColor(rgbValue(10, 20, 200));
+        b->setEnabled(false);
+        b->setFont(std::make_shared<StdFont>(QFont(QStringLiteral("Sans"), 14)));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QVERIFY(b->DrawingDelayed());
+        QCOMPARE(b->redrawCount(), count);
+        QCOMPARE(b->grab().toImage(), shown);
+
+        b->hide();
+        b->show();
+        QCoreApplication::processEvents();
+        QVERIFY(!b->DrawingDelayed());
+        QCOMPARE(b->redrawCount(), count + 1);
+        QVERIFY(b->grab().toImage() != shown);
+    }
+
     void shapesBecomeTheWindowMask()
     {
         auto b = makeButton(100, 30, 0);
