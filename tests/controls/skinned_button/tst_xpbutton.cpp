@@ -2,6 +2,7 @@
 // change reports), design-time messages, access keys and the property bag.
 
 #include "controls/skinned_button/XPButton.h"
+#include "controls/skinned_button/ButtonTestSupport.h"
 #include "controls/syntax_editor/ControlError.h"
 #include "platform/Dialogs.h"
 #include "platform/PropertyBag.h"
@@ -13,27 +14,7 @@
 
 namespace {
 
-class TestHost : public XPButtonHost
-{
-public:
-    bool userMode = true;
-    QString displayName = QStringLiteral("XPButton1");
-    quint32 backColor = 0x8000000Fu;
-    quint32 formBackColor = 0x00C0C0C0u;
-    QFont font = QFont(QStringLiteral("Tahoma"), 8);
-    bool mdi = false;
-    bool displayAsDefault = false;
-    QWidget *container = nullptr;
-
-    bool UserMode() const override { return userMode; }
-    QString DisplayName() const override { return displayName; }
-    quint32 BackColor() const override { return backColor; }
-    quint32 FormBackColor() const override { return formBackColor; }
-    QFont Font() const override { return font; }
-    bool IsMDIForm() const override { return mdi; }
-    bool DisplayAsDefault() const override { return displayAsDefault; }
-    QWidget *ContainerWindow() const override { return container; }
-};
+using buttontest::TestHost;
 
 StdPicturePtr bitmap(int w = 27, int h = 27)
 {
@@ -213,6 +194,13 @@ void tst_XPButton::accessKeyClicks()
     QTest::keyClick(&window, Qt::Key_S, Qt::AltModifier);
     QCOMPARE(clicks, 1);
     QCOMPARE(b->LastButton(), qint16(1));
+    // A disabled or hidden button takes no access key.
+    b->setEnabled(false);
+    QTest::keyClick(&window, Qt::Key_S, Qt::AltModifier);
+    b->setEnabled(true);
+    b->hide();
+    QTest::keyClick(&window, Qt::Key_S, Qt::AltModifier);
+    QCOMPARE(clicks, 1);
 }
 
 void tst_XPButton::captionAlignAgainstPictureAlign_data()

@@ -2,6 +2,7 @@
 // the events the button raises for them, in order.
 
 #include "controls/skinned_button/XPButton.h"
+#include "controls/skinned_button/ButtonTestSupport.h"
 
 #include <QtTest>
 
@@ -11,18 +12,6 @@ public:
 };
 
 namespace {
-
-class DefaultHost : public XPButtonHost {
-public:
-    bool userMode = true;
-    bool asDefault = true;
-    bool UserMode() const override { return userMode; }
-    QString DisplayName() const override { return QStringLiteral("XPButton1"); }
-    quint32 BackColor() const override { return 0x8000000Fu; }
-    QFont Font() const override { return QFont(); }
-    bool DisplayAsDefault() const override { return asDefault; }
-    QWidget *ContainerWindow() const override { return nullptr; }
-};
 
 // Records the key-down messages the container receives.
 class KeyRecorder : public QObject {
@@ -267,9 +256,9 @@ private slots:
         QFETCH(bool, asDefault);
         QFETCH(bool, showFocusRect);
         QFETCH(bool, defaultLook);
-        DefaultHost host;
+        buttontest::TestHost host;
         host.userMode = userMode;
-        host.asDefault = asDefault;
+        host.displayAsDefault = asDefault;
         XPButton b(nullptr, &host);
         b.resize(60, 24);
         b.setShowFocusRect(showFocusRect);

@@ -2,11 +2,13 @@
 // through the real caption font, and the sizes that have no pixels.
 
 #include "controls/skinned_button/ButtonColor.h"
+#include "controls/skinned_button/ButtonTestSupport.h"
 #include "controls/skinned_button/XPButton.h"
 
 #include <QtTest>
 
 using namespace SkinnedButton;
+using namespace buttontest;
 
 class XPButtonTestAccess {
 public:
@@ -27,11 +29,6 @@ public:
 
 namespace {
 
-QString show(ColorValue c)
-{
-    return QStringLiteral("(%1, %2, %3)").arg(redOf(c)).arg(greenOf(c)).arg(blueOf(c));
-}
-QString pix(const QImage &img, int x, int y) { return show(fromPixel(img.pixel(x, y))); }
 
 // A back colour whose face is (200, 200, 200): red and green 48 lower, blue 1.25 x 160 = 200.
 const quint32 kBack = rgbValue(152, 152, 160);
