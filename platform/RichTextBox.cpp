@@ -2,15 +2,26 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFragment>
 
 namespace {
+
+// The characters that end a line: LF (CR is handled with the LF after it), and those that Qt's
+// document and its layout take as a paragraph or line separator (its frame markers too).
+bool isLineBreakChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u'\n' || u == 0x2028 || u == 0x2029 || u == 0xFDD0 || u == 0xFDD1;
+}
 
 // Line ends of every kind made `sep`.
 QString unifyLineEnds(const QString &text, const QString &sep)
@@ -24,7 +35,7 @@ QString unifyLineEnds(const QString &text, const QString &sep)
             out += sep;
             if (i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
                 ++i;
-        } else if (c == QLatin1Char('\n') || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
+        } else if (isLineBreakChar(c)) {
             out += sep;
         } else {
             out += c;
@@ -60,6 +71,50 @@ QString fromDocText(const QString &raw, int separators)
     }
     out.truncate(int(o - out.constData()));
     return out;
+}
+
+// The virtual-key code that a Windows keyboard layout gives the key of a character that has none
+// in the US layout: the OEM key codes of the German and French layouts (and the Spanish and Nordic
+// letters), or the digit or letter key it is typed with there; any other character gives its own
+// code in capitals, so that every key that types raises KeyDown and KeyUp.
+int keyCodeOfCharacter(const QString &text)
+{
+    if (text.isEmpty())
+        return 0;
+    const QChar c = text.at(0).toLower();
+    if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+        return 0;
+    switch (c.unicode()) {
+    case u'\u00fc': return 0xBA; // ü  VK_OEM_1 (German)
+    case u'\u00f6': return 0xC0; // ö  VK_OEM_3 (German, Swedish)
+    case u'\u00e4': return 0xDE; // ä  VK_OEM_7 (German, Swedish)
+    case u'\u00df': return 0xDB; // ß  VK_OEM_4 (German)
+    case u'\u00a7': return '3';  // §  Shift+3 (German)
+    case u'\u00b0': return 0xDC; // °  Shift+^ VK_OEM_5 (German)
+    case u'\u00b4': return 0xDD; // ´  VK_OEM_6 (German)
+    case u'\u00b5': return 'M';  // µ  AltGr+M (German)
+    case u'\u20ac': return 'E';  // €  AltGr+E (German)
+    case u'\u00b2': return 0xDE; // ²  VK_OEM_7 (French)
+    case u'\u00b3': return '3';  // ³  AltGr+3 (German)
+    case u'\u00e9': return '2';  // é  the 2 key (French)
+    case u'\u00e8': return '7';  // è  the 7 key (French)
+    case u'\u00e7': return '9';  // ç  the 9 key (French)
+    case u'\u00e0': return '0';  // à  the 0 key (French)
+    case u'\u00f9': return 0xC0; // ù  VK_OEM_3 (French)
+    case u'\u00a3': return 0xBA; // £  Shift+$ VK_OEM_1 (French)
+    case u'\u00a4': return 0xBA; // ¤  AltGr+$ VK_OEM_1 (French)
+    case u'\u00f1': return 0xC0; // ñ  VK_OEM_3 (Spanish)
+    case u'\u00a1': return 0xDD; // ¡  VK_OEM_6 (Spanish)
+    case u'\u00bf': return 0xDD; // ¿  Shift+¡ (Spanish)
+    case u'\u00ba': return 0xDC; // º  VK_OEM_5 (Spanish)
+    case u'\u00aa': return 0xDC; // ª  Shift+º (Spanish)
+    case u'\u00e5': return 0xDD; // å  VK_OEM_6 (Swedish, Danish)
+    case u'\u00e6': return 0xC0; // æ  VK_OEM_3 (Danish)
+    case u'\u00f8': return 0xDE; // ø  VK_OEM_7 (Danish)
+    default: break;
+    }
+    const QChar upper = text.at(0).toUpper();
+    return upper.unicode();
 }
 
 bool isNavigationKey(int keyCode)
@@ -216,6 +271,130 @@ QString RichTextBox::lineText(int line) const
     return b.text();
 }
 
+// ---------------------------------------------------------------------------------------------
+// Foreground colours
+
+namespace {
+
+// A range of at least this share of the lines (1 / n) is read in one piece, not line by line.
+constexpr int kWholeReadShareDivisor = 4;
+
+} // namespace
+
+qint64 RichTextBox::shownOfFragment(const QTextFragment &f) const
+{
+    const int index = f.charFormatIndex();
+    if (index < 0)
+        return -1;
+    if (index >= int(m_shownByFormat.size()))
+        m_shownByFormat.resize(size_t(index) + 1, -2);
+    qint64 &shown = m_shownByFormat[size_t(index)];
+    if (shown == -2) {
+        const QTextCharFormat fmt = f.charFormat();
+        const QBrush brush = fmt.foreground();
+        shown = fmt.hasProperty(QTextFormat::ForegroundBrush) && brush.style() == Qt::SolidPattern
+                    ? qint64(brush.color().rgba())
+                    : -1;
+    }
+    return shown;
+}
+
+void RichTextBox::shownOfBlock(const QTextBlock &block, std::vector<ShownColour> &out) const
+{
+    out.clear();
+    const int n = block.length() - 1;
+    int offset = 0;
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd() && offset < n; ++it) {
+        const QTextFragment f = it.fragment();
+        const int len = qMin(n - offset, f.length());
+        offset += f.length();
+        out.push_back({len, shownOfFragment(f)});
+    }
+}
+
+std::vector<RichTextBox::ShownColour> RichTextBox::shownForeground(int line) const
+{
+    std::vector<ShownColour> out;
+    const QTextBlock b = document()->findBlockByNumber(line);
+    if (line >= 0 && b.isValid())
+        shownOfBlock(b, out);
+    return out;
+}
+
+void RichTextBox::readLines(int first, int last, const std::function<void(const LineRead &)> &visit) const
+{
+    const QTextDocument *doc = document();
+    const int lines = doc->blockCount();
+    first = qMax(0, first);
+    last = qMin(last, lines - 1);
+    if (first > last)
+        return;
+    // A large share of the text is read in one piece, a few lines block by block.
+    const bool whole = (last - first + 1) * kWholeReadShareDivisor >= lines;
+    const QString all = whole ? doc->toRawText() : QString();
+    std::vector<ShownColour> shown;
+    QTextBlock block = doc->findBlockByNumber(first);
+    for (int line = first; line <= last && block.isValid(); ++line, block = block.next()) {
+        const int n = block.length() - 1;
+        QString own;
+        QStringView text;
+        if (whole) {
+            text = QStringView(all).mid(block.position(), n);
+        } else {
+            own = block.text();
+            text = own;
+        }
+        shownOfBlock(block, shown);
+        visit(LineRead{line, block.position() + line, text, shown});
+    }
+}
+
+void RichTextBox::applyForeground(const std::vector<ColourRun> &runs)
+{
+    if (runs.empty())
+        return;
+    const QuietScope quiet(this);
+    QTextDocument *doc = document();
+    QTextCursor c(doc);
+    c.beginEditBlock();
+    const auto end = qScopeGuard([&c] { c.endEditBlock(); });
+    // CR LF positions to document positions, walking the blocks forward while the runs go forward.
+    QTextBlock block = doc->begin();
+    auto toDoc = [&](int pos) {
+        pos = qBound(0, pos, textLength());
+        if (!block.isValid() || pos < block.position() + block.blockNumber())
+            block = doc->findBlockByNumber(qMax(0, lineFromChar(pos)));
+        for (QTextBlock next = block.next(); next.isValid() && next.position() + next.blockNumber() <= pos; next = next.next())
+            block = next;
+        const int offset = qMin(pos - (block.position() + block.blockNumber()), block.length() - 1);
+        return block.position() + offset;
+    };
+    QTextCharFormat fmt;
+    for (const ColourRun &r : runs) {
+        if (r.length <= 0)
+            continue;
+        const int from = toDoc(r.start);
+        const int to = toDoc(r.start + qMin(r.length, textLength() - r.start));
+        if (to <= from)
+            continue;
+        c.setPosition(from);
+        c.setPosition(to, QTextCursor::KeepAnchor);
+        fmt.setForeground(QBrush(QColor::fromRgba(r.colour)));
+        c.mergeCharFormat(fmt);
+    }
+}
+
+QPoint RichTextBox::scrollPosition() const
+{
+    return {horizontalScrollBar()->value(), verticalScrollBar()->value()};
+}
+
+void RichTextBox::setScrollPosition(const QPoint &pos)
+{
+    horizontalScrollBar()->setValue(pos.x());
+    verticalScrollBar()->setValue(pos.y());
+}
+
 QString RichTextBox::normalizeLineEnds(const QString &text)
 {
     return unifyLineEnds(text, QStringLiteral("\r\n"));
@@ -226,32 +405,38 @@ QString RichTextBox::normalizeLineEnds(const QString &text)
 
 QString RichTextBox::text() const
 {
-    // The text is kept as a CR LF copy that every edit of the pipeline updates in place, so that
-    // reading it (once per change, for the undo record) does not walk the whole document.
-    if (!m_textValid) {
-        m_text = fromDocText(document()->toRawText(), document()->blockCount() - 1);
-        m_textValid = true;
-    }
+    // The box keeps a CR LF copy that every edit updates in place, so that reading the text does
+    // not walk the whole document.
     return m_text;
+}
+
+QString RichTextBox::docRangeText(int docFrom, int docTo) const
+{
+    if (docTo <= docFrom)
+        return QString();
+    QTextCursor c(document());
+    c.setPosition(docFrom);
+    c.setPosition(docTo, QTextCursor::KeepAnchor);
+    const QString raw = c.selectedText();
+    return fromDocText(raw, int(raw.count(QChar::ParagraphSeparator)));
 }
 
 void RichTextBox::setText(const QString &newText)
 {
-    const int oldLength = textLength();
     const QString docText = toDocText(newText);
+    EditSpan edit{0, m_text, QString()};
     {
         QuietScope quiet(this);
         m_mirrorEdit = true;
+        m_shownByFormat.clear();
         QPlainTextEdit::setPlainText(docText);
         m_mirrorEdit = false;
         QTextCursor c(document());
         setTextCursor(c);
     }
-    m_lastChange = {0, oldLength, modelLength(docText)};
-    m_text = normalizeLineEnds(newText);
-    m_textValid = true;
-    reportSelection();
-    reportChange();
+    m_text = fromDocText(document()->toRawText(), document()->blockCount() - 1);
+    edit.inserted = m_text;
+    reportEdit(std::move(edit));
 }
 
 int RichTextBox::selStart() const
@@ -262,17 +447,34 @@ int RichTextBox::selStart() const
 int RichTextBox::selLength() const
 {
     const QTextCursor c = textCursor();
-    return toModelPos(c.selectionEnd()) - toModelPos(c.selectionStart());
+    return toModelPos(c.selectionEnd()) - toModelPos(c.selectionStart()) + (endsAfterCr() ? 1 : 0);
 }
 
 QString RichTextBox::selText() const
 {
     const QString raw = textCursor().selectedText();
-    return fromDocText(raw, int(raw.count(QChar::ParagraphSeparator)));
+    QString t = fromDocText(raw, int(raw.count(QChar::ParagraphSeparator)));
+    if (endsAfterCr())
+        t += QLatin1Char('\r');
+    return t;
 }
 
-void RichTextBox::setDocSelection(int docAnchor, int docPosition)
+bool RichTextBox::isBetweenCrLf(int pos) const
 {
+    return pos > 0 && pos < m_text.size() && m_text.at(pos - 1) == QLatin1Char('\r') && m_text.at(pos) == QLatin1Char('\n');
+}
+
+bool RichTextBox::endsAfterCr() const
+{
+    if (m_crTail.docPosition < 0 || m_crTail.edits != m_editCount)
+        return false;
+    const QTextCursor c = textCursor();
+    return c.anchor() == m_crTail.docAnchor && c.position() == m_crTail.docPosition;
+}
+
+void RichTextBox::setDocSelection(int docAnchor, int docPosition, bool crTail)
+{
+    m_crTail = crTail ? CrTail{docAnchor, docPosition, m_editCount} : CrTail();
     {
         QuietScope quiet(this);
         QTextCursor c(document());
@@ -292,19 +494,28 @@ void RichTextBox::setSelStart(int pos)
 void RichTextBox::setSelLength(int length)
 {
     const int start = selStart();
-    const int end = qBound(start, start + qMax(0, length), textLength());
+    // Limited to the text before it is added, so that no length can overflow the position.
+    const int end = start + qBound(0, length, textLength() - start);
     setDocSelection(toDocPos(start), toDocPos(end));
+}
+
+void RichTextBox::setSelLengthKeepingCr(int length)
+{
+    const int start = selStart();
+    const int end = start + qBound(0, length, textLength() - start);
+    setDocSelection(toDocPos(start), toDocPos(end), end > start && isBetweenCrLf(end));
 }
 
 RichTextBox::Selection RichTextBox::selection() const
 {
     const QTextCursor c = textCursor();
-    return {toModelPos(c.anchor()), toModelPos(c.position())};
+    return {toModelPos(c.anchor()), toModelPos(c.position()) + (endsAfterCr() ? 1 : 0)};
 }
 
 void RichTextBox::setSelection(const Selection &sel)
 {
-    setDocSelection(toDocPos(sel.anchor), toDocPos(sel.position));
+    setDocSelection(toDocPos(sel.anchor), toDocPos(sel.position),
+                    sel.position > sel.anchor && isBetweenCrLf(sel.position));
 }
 
 void RichTextBox::setSelText(const QString &newText)
@@ -322,14 +533,38 @@ void RichTextBox::setSelText(const QString &newText)
         m_mirrorEdit = false;
         setTextCursor(c);
     }
-    m_lastChange = {start, removed, modelLength(docText)};
-    if (m_textValid) {
-        QString inserted = docText;
-        inserted.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-        m_text.replace(start, removed, inserted);
+    QString inserted = docText;
+    inserted.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    EditSpan edit{start, m_text.mid(start, removed), inserted};
+    m_text.replace(start, removed, inserted);
+    reportEdit(std::move(edit));
+}
+
+void RichTextBox::replaceRange(int from, int to, const QString &text, int anchor, int position)
+{
+    const int docFrom = toDocPos(from);
+    const int docTo = toDocPos(to);
+    from = toModelPos(docFrom);
+    to = toModelPos(docTo);
+    EditSpan edit{from, m_text.mid(from, to - from), text};
+    {
+        QuietScope quiet(this);
+        QTextCursor c(document());
+        c.setPosition(docFrom);
+        c.setPosition(docTo, QTextCursor::KeepAnchor);
+        m_mirrorEdit = true;
+        c.insertText(toDocText(text));
+        m_mirrorEdit = false;
     }
-    reportSelection();
-    reportChange();
+    m_text.replace(from, to - from, text);
+    {
+        QuietScope quiet(this);
+        QTextCursor c(document());
+        c.setPosition(toDocPos(anchor));
+        c.setPosition(toDocPos(position), QTextCursor::KeepAnchor);
+        setTextCursor(c);
+    }
+    reportEdit(std::move(edit));
 }
 
 void RichTextBox::editSelection(const std::function<void(QTextCursor &)> &edit)
@@ -338,6 +573,7 @@ void RichTextBox::editSelection(const std::function<void(QTextCursor &)> &edit)
     const int start = toModelPos(c.selectionStart());
     const int removed = toModelPos(c.selectionEnd()) - start;
     const int before = textLength();
+    EditSpan span{start, m_text.mid(start, removed), QString()};
     {
         QuietScope quiet(this);
         c.beginEditBlock();
@@ -345,34 +581,36 @@ void RichTextBox::editSelection(const std::function<void(QTextCursor &)> &edit)
         c.endEditBlock();
         setTextCursor(c);
     }
-    m_lastChange = {start, removed, textLength() - before + removed};
-    m_textValid = false;
-    reportSelection();
-    reportChange();
+    const int added = textLength() - before + removed;
+    span.inserted = docRangeText(toDocPos(start), toDocPos(start + added));
+    m_text.replace(start, removed, span.inserted);
+    if (m_text.size() != textLength()) // the edit reached beyond the selection
+        m_text = fromDocText(document()->toRawText(), document()->blockCount() - 1);
+    reportEdit(std::move(span));
 }
 
 void RichTextBox::replaceAll(const std::function<void(QTextCursor &)> &edit)
 {
-    const int oldLength = textLength();
+    EditSpan span{0, m_text, QString()};
     {
         QuietScope quiet(this);
+        m_shownByFormat.clear();
         QPlainTextEdit::setPlainText(QString());
         QTextCursor c(document());
         edit(c);
         setTextCursor(QTextCursor(document()));
     }
-    m_lastChange = {0, oldLength, textLength()};
-    m_textValid = false;
-    reportSelection();
-    reportChange();
+    m_text = fromDocText(document()->toRawText(), document()->blockCount() - 1);
+    span.inserted = m_text;
+    reportEdit(std::move(span));
 }
 
-QString RichTextBox::limitedForInput(const QString &text) const
+QString RichTextBox::limitedForInput(const QString &text, int replaced) const
 {
     if (m_maxLength <= 0)
         return text;
     const QString crlf = normalizeLineEnds(text);
-    const int room = m_maxLength - (textLength() - selLength());
+    const int room = m_maxLength - (textLength() - (replaced < 0 ? selLength() : replaced));
     if (room <= 0)
         return QString();
     if (crlf.size() <= room)
@@ -402,7 +640,7 @@ void RichTextBox::reportSelection()
 {
     const QTextCursor c = textCursor();
     const int s = toModelPos(c.selectionStart());
-    const int e = toModelPos(c.selectionEnd());
+    const int e = toModelPos(c.selectionEnd()) + (endsAfterCr() ? 1 : 0);
     if (s == m_reportedStart && e == m_reportedEnd)
         return;
     m_reportedStart = s;
@@ -411,10 +649,28 @@ void RichTextBox::reportSelection()
         m_listener->rtbSelChange();
 }
 
-void RichTextBox::reportChange()
+void RichTextBox::reportEdit(EditSpan edit)
 {
-    if (m_listener)
+    if (edit.removed == edit.inserted) { // formats only, or the same text written over itself
+        edit.removed.clear();
+        edit.inserted.clear();
+    }
+    // An edit made inside a Change handler is reported on its own; then the handler goes on with
+    // the edit it was told of.
+    const bool nested = m_changeDepth > 0;
+    EditSpan outer;
+    if (nested)
+        outer = m_lastEdit;
+    m_lastEdit = std::move(edit);
+    ++m_editCount;
+    reportSelection();
+    if (m_listener) {
+        ++m_changeDepth;
+        const auto leave = qScopeGuard([this] { --m_changeDepth; });
         m_listener->rtbChange();
+    }
+    if (nested)
+        m_lastEdit = std::move(outer);
 }
 
 void RichTextBox::onCursorMoved()
@@ -425,19 +681,40 @@ void RichTextBox::onCursorMoved()
 
 void RichTextBox::onContentsChange(int from, int removed, int added)
 {
-    // A change of the text that the copy does not follow (rich edits, changes from outside the
-    // pipeline) makes it be read afresh; format changes (as many removed as added) leave it.
-    if (!m_mirrorEdit && (removed != added || m_quietDepth == 0))
-        m_textValid = false;
-    if (m_quietDepth > 0)
+    if (removed != added || m_quietDepth == 0)
+        ++m_editCount;
+    if (m_mirrorEdit)
+        return; // a pipeline edit: it updates the copy and reports itself
+    if (m_quietDepth > 0) {
+        // Formats change as many characters as they keep; a text edit made around the pipeline
+        // inside a quiet scope still leaves the copy right.
+        if (removed != added || m_text.size() != textLength())
+            m_text = fromDocText(document()->toRawText(), document()->blockCount() - 1);
         return;
-    // A change that did not come through the pipeline (a drag moved inside the box, say):
-    // reported once the widget has finished it.
-    if (!m_externalPending) {
-        m_externalPending = true;
-        m_externalStart = from;
     }
-    m_lastChange = {toModelPos(from), removed, toModelPos(from + added) - toModelPos(from)};
+    // A change that did not come through the pipeline. The copy still holds the text before it;
+    // the text before `from` is untouched, so the copy is patched from there.
+    const int start = toModelPos(from);
+    int end = start; // the end of the removed part in the old text
+    for (int n = 0; n < removed && end < m_text.size(); ++n)
+        end += (m_text.at(end) == QLatin1Char('\r') && end + 1 < m_text.size() && m_text.at(end + 1) == QLatin1Char('\n')) ? 2 : 1;
+    const int docEnd = document()->characterCount() - 1;
+    EditSpan edit{start, m_text.mid(start, end - start), docRangeText(qMin(from, docEnd), qMin(from + added, docEnd))};
+    if (!m_externalPending)
+        m_externalBase = m_text;
+    m_text.replace(start, end - start, edit.inserted);
+    if (m_text.size() != textLength()) { // counts that do not fit the copy: read it afresh
+        m_text = fromDocText(document()->toRawText(), document()->blockCount() - 1);
+        m_externalMerged = true;
+    }
+    if (!m_externalPending && edit.removed == edit.inserted && !m_externalMerged) {
+        m_externalBase.clear(); // formats only (a preedit text shown, say): no change to report
+        return;
+    }
+    if (m_externalPending)
+        m_externalMerged = true;
+    m_externalPending = true;
+    m_externalEdit = std::move(edit);
 }
 
 void RichTextBox::onTextChanged()
@@ -445,8 +722,23 @@ void RichTextBox::onTextChanged()
     if (m_quietDepth > 0 || !m_externalPending)
         return;
     m_externalPending = false;
-    reportSelection();
-    reportChange();
+    EditSpan edit = std::move(m_externalEdit);
+    if (m_externalMerged) {
+        // Several changes in one: the span between the common beginning and end of the texts.
+        const QString &a = m_externalBase;
+        const QString &b = m_text;
+        int head = 0;
+        const int shorter = int(qMin(a.size(), b.size()));
+        while (head < shorter && a.at(head) == b.at(head))
+            ++head;
+        int tail = 0;
+        while (tail < shorter - head && a.at(a.size() - 1 - tail) == b.at(b.size() - 1 - tail))
+            ++tail;
+        edit = EditSpan{head, a.mid(head, a.size() - head - tail), b.mid(head, b.size() - head - tail)};
+        m_externalMerged = false;
+    }
+    m_externalBase.clear();
+    reportEdit(std::move(edit));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -545,7 +837,7 @@ int RichTextBox::keyCodeFromQt(const QKeyEvent *e)
     case Qt::Key_Asterisk: return '8';
     case Qt::Key_ParenLeft: return '9';
     case Qt::Key_ParenRight: return '0';
-    default: return 0;
+    default: return keyCodeOfCharacter(e->text());
     }
 }
 
@@ -742,14 +1034,23 @@ void RichTextBox::deleteFromCaret(int move)
 
 void RichTextBox::inputMethodEvent(QInputMethodEvent *e)
 {
+    // Committed text is typed through the pipeline, character by character; text the input method
+    // replaces around the caret is selected first, so that the first character replaces it.
     const QString commit = e->commitString();
-    if (commit.isEmpty()) {
-        QPlainTextEdit::inputMethodEvent(e);
-        return;
+    if (!isReadOnly() && e->replacementLength() > 0) {
+        const int docEnd = document()->characterCount() - 1;
+        const int caret = textCursor().position();
+        const int from = qBound(0, caret + e->replacementStart(), docEnd);
+        const int to = qBound(from, from + e->replacementLength(), docEnd);
+        setDocSelection(from, to);
+        if (commit.isEmpty())
+            setSelText(QString());
     }
+    // The preedit text is only shown, never part of the document.
     QInputMethodEvent preeditOnly(e->preeditString(), e->attributes());
     QPlainTextEdit::inputMethodEvent(&preeditOnly);
-    typeCharacters(commit, 0);
+    if (!commit.isEmpty())
+        typeCharacters(commit, 0);
     e->accept();
 }
 
@@ -772,7 +1073,11 @@ void RichTextBox::mousePressEvent(QMouseEvent *e)
 
 void RichTextBox::mouseMoveEvent(QMouseEvent *e)
 {
+    // A drag of the selection starts (and runs to its end) inside the widget's move handling.
+    m_inMouseMove = true;
     QPlainTextEdit::mouseMoveEvent(e);
+    m_inMouseMove = false;
+    m_ownDrag = nullptr;
     if (m_listener)
         m_listener->rtbMouseMove(mouseButtons(e->buttons()), shiftFromQt(e->modifiers()),
                                  twips(e->position().x()), twips(e->position().y()));
@@ -801,6 +1106,51 @@ void RichTextBox::mouseDoubleClickEvent(QMouseEvent *e)
 // ---------------------------------------------------------------------------------------------
 // Drag and drop: the dropped text goes in like typed text.
 
+void RichTextBox::dropEvent(QDropEvent *e)
+{
+    // The box makes the drop itself, as one edit of the pipeline: Qt's own drop edits inside an
+    // edit block that holds back the removal's report while the insertion is reported.
+    {
+        QDragLeaveEvent leave; // takes away the drop caret the drag showed
+        QPlainTextEdit::dragLeaveEvent(&leave);
+    }
+    const QMimeData *data = e->mimeData();
+    if (!data || !canInsertFromMimeData(data)) {
+        e->ignore();
+        return;
+    }
+    const int dropPos = toModelPos(cursorForPosition(e->position().toPoint()).position());
+    const bool fromHere = e->source() == viewport() || e->source() == this || (m_ownDrag && data == m_ownDrag);
+    if (fromHere && e->dropAction() == Qt::MoveAction) {
+        // A move inside the box: one change over the moved text and the text it jumps over; the
+        // moved text ends selected at its new place. Dropped onto itself, nothing moves.
+        const QTextCursor sel = textCursor();
+        const int s = toModelPos(sel.selectionStart());
+        const int end = toModelPos(sel.selectionEnd()); // a line break is moved whole or not at all
+        if (dropPos >= s && dropPos <= end) {
+            e->setDropAction(Qt::MoveAction);
+            e->accept();
+            return;
+        }
+        const QString moved = m_text.mid(s, end - s);
+        if (dropPos <= s)
+            replaceRange(dropPos, end, moved + m_text.mid(dropPos, s - dropPos), dropPos, dropPos + int(moved.size()));
+        else
+            replaceRange(s, dropPos, m_text.mid(end, dropPos - end) + moved, dropPos - int(moved.size()), dropPos);
+        e->setDropAction(Qt::MoveAction);
+        e->accept();
+        ensureCursorVisible();
+        return;
+    }
+    // A copy, or a text from elsewhere: inserted at the drop point as typed text would be.
+    const QString text = normalizeLineEnds(limitedForInput(data->text(), 0));
+    if (!text.isEmpty())
+        replaceRange(dropPos, dropPos, text, dropPos, dropPos + int(text.size()));
+    e->setDropAction(fromHere ? Qt::CopyAction : e->proposedAction());
+    e->accept();
+    ensureCursorVisible();
+}
+
 bool RichTextBox::canInsertFromMimeData(const QMimeData *source) const
 {
     return source && source->hasText() && !isReadOnly();
@@ -816,5 +1166,7 @@ QMimeData *RichTextBox::createMimeDataFromSelection() const
 {
     auto *data = new QMimeData;
     data->setText(selText());
+    if (m_inMouseMove)
+        m_ownDrag = data; // a drag of the selection starts
     return data;
 }

@@ -20,9 +20,13 @@
 
 #include <QPlainTextEdit>
 #include <QString>
+#include <QStringView>
 #include <functional>
+#include <vector>
 
 class QMimeData;
+class QTextBlock;
+class QTextFragment;
 
 // Virtual-key codes used by the editor and its host.
 namespace vk {
@@ -54,6 +58,16 @@ public:
     virtual void rtbMouseUp(int button, int shift, float x, float y) { Q_UNUSED(button) Q_UNUSED(shift) Q_UNUSED(x) Q_UNUSED(y) }
 };
 
+// One edit of the text, in CR LF positions: at `start`, `removed` gave way to `inserted`. An edit
+// that leaves the text as it was (a format-only change, a text written over the same text) has
+// both empty.
+struct EditSpan {
+    int start = 0;
+    QString removed;
+    QString inserted;
+    bool changesText() const { return !removed.isEmpty() || !inserted.isEmpty(); }
+};
+
 class RichTextBox : public QPlainTextEdit
 {
     Q_OBJECT
@@ -73,6 +87,10 @@ public:
     QString selText() const;
     void setSelStart(int pos);            // caret at pos, nothing selected
     void setSelLength(int length);        // selects from SelStart
+    // Like setSelLength, but an end between a CR and its LF stays there: the selection takes in the
+    // CR (SelLength and SelText count it). The line break cannot be split, so writing over such a
+    // selection keeps it. Any other selection change ends it.
+    void setSelLengthKeepingCr(int length);
     void setSelText(const QString &text); // replaces the selection; caret after the new text
     // Replaces the selection through `edit`, which works on a cursor holding the selection (for
     // rich content); reported like setSelText. The caret ends where the cursor ends.
@@ -93,14 +111,20 @@ public:
     Selection selection() const;
     void setSelection(const Selection &sel);
 
-    // The span of the last change, in CR LF positions: where it starts, how many positions it
-    // removed and how many it added.
+    // The edit behind the Change being reported. While a Change handler runs it is the edit that
+    // report is about, also after edits made inside the handler have had their own reports; outside
+    // any report it is the last edit made. Cheap: the texts are shared, not copied.
+    const EditSpan &lastEdit() const { return m_lastEdit; }
+    // The same edit as lengths: where it starts, how many positions it removed and added.
     struct ChangeSpan {
         int start = 0;
         int removed = 0;
         int added = 0;
     };
-    ChangeSpan lastChange() const { return m_lastChange; }
+    ChangeSpan lastChange() const
+    {
+        return {m_lastEdit.start, int(m_lastEdit.removed.size()), int(m_lastEdit.inserted.size())};
+    }
 
     // ---- Lines (paragraphs ending in CR LF), 0-based ----
     int lineCount() const;
@@ -108,6 +132,39 @@ public:
     int lineStart(int line) const;        // position of the line's first character (-1 past the end)
     int lineLength(int line) const;       // without its CR LF (-1 past the end)
     QString lineText(int line) const;     // without its CR LF
+
+    // ---- Foreground colours ----
+    // The colour a stretch of a line shows: `length` characters of one format; colour is the
+    // format's own foreground (a QRgb), or -1 when it has none of its own.
+    struct ShownColour {
+        int length;
+        qint64 colour;
+    };
+    // The colours the characters of a line show (the pieces add up to the line's length).
+    std::vector<ShownColour> shownForeground(int line) const;
+    // One line as readLines hands it over: its number, its CR LF start position, its text (without
+    // its line break) and the colours it shows.
+    struct LineRead {
+        int line;
+        int start;
+        QStringView text;
+        const std::vector<ShownColour> &shown;
+    };
+    // Hands the lines first..last (limited to the text) to `visit` one after the other.
+    void readLines(int first, int last, const std::function<void(const LineRead &)> &visit) const;
+    // A foreground colour for a range of CR LF positions (a range over a line break colours it).
+    struct ColourRun {
+        int start;
+        int length;
+        QRgb colour;
+    };
+    // Gives the ranges their foreground colours in one batch, in order (a later run covers an
+    // earlier one), without a change report and without moving the caret or the selection.
+    void applyForeground(const std::vector<ColourRun> &runs);
+
+    // The scroll position of the view (horizontal, vertical), to be put back exactly.
+    QPoint scrollPosition() const;
+    void setScrollPosition(const QPoint &pos);
 
     // ---- Position mapping between CR LF positions and document positions ----
     int toDocPos(int pos) const;          // clamps and snaps
@@ -142,7 +199,8 @@ public:
         RichTextBox *m_box;
     };
 
-    // Line ends of any kind (CR LF, lone CR, lone LF, U+2028, U+2029) made CR LF.
+    // Line ends of any kind (CR LF, lone CR, lone LF, U+2028, U+2029, and U+FDD0 and U+FDD1, which
+    // the document takes as paragraph breaks) made CR LF.
     static QString normalizeLineEnds(const QString &text);
 
     // The Shift bits (1 Shift, 2 Ctrl, 4 Alt) of Qt's modifiers.
@@ -160,6 +218,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
+    void dropEvent(QDropEvent *e) override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
     QMimeData *createMimeDataFromSelection() const override;
@@ -167,6 +226,7 @@ protected:
 private:
     friend class RedrawOff;
     friend class QuietScope;
+    friend struct RichTextBoxProbe; // the box's own tests look inside
 
     void onCursorMoved();
     void onContentsChange(int from, int removed, int added);
@@ -174,7 +234,13 @@ private:
 
     // Reports the selection if it differs from the one last reported.
     void reportSelection();
-    void reportChange();
+    // Reports the edit (selection first, then the Change).
+    void reportEdit(EditSpan edit);
+    // Replaces the CR LF range [from, to) by text (already CR LF) through the pipeline, leaves the
+    // selection at anchor..position (CR LF positions in the new text) and reports the edit.
+    void replaceRange(int from, int to, const QString &text, int anchor, int position);
+    // The CR LF text of the document range [docFrom, docTo).
+    QString docRangeText(int docFrom, int docTo) const;
 
     // The default work of the box for a key that its listener left in place.
     void defaultKeyDown(int keyCode, int shift, QKeyEvent *original, bool changed);
@@ -187,7 +253,10 @@ private:
     void replaceDocRange(int docFrom, int docTo, const QString &text);
 
     // Selection end in document positions, with CR LF snapping.
-    void setDocSelection(int docAnchor, int docPosition);
+    // crTail: the selection (anchor before position) ends between the CR and the LF after it.
+    void setDocSelection(int docAnchor, int docPosition, bool crTail = false);
+    bool isBetweenCrLf(int pos) const;
+    bool endsAfterCr() const;
 
     static int keyCodeFromQt(const QKeyEvent *e);
     static float twips(qreal px);
@@ -195,18 +264,40 @@ private:
     RichTextBoxEvents *m_listener = nullptr;
     int m_quietDepth = 0;        // > 0: document signals are ours (edits in progress, formats)
     int m_redrawOffDepth = 0;
+    // A change made outside the pipeline (Qt's own edits, such as the removal after a text was
+    // dragged to another widget), reported once the widget has finished it.
     bool m_externalPending = false;
-    int m_externalStart = 0;     // document positions of a change made outside the pipeline
+    bool m_externalMerged = false;  // more than one such change before the report
+    EditSpan m_externalEdit;
+    QString m_externalBase;          // the text before the first of them
     int m_reportedStart = 0;     // last reported selection (CR LF positions)
     int m_reportedEnd = 0;
-    ChangeSpan m_lastChange;
+    EditSpan m_lastEdit;
+    int m_changeDepth = 0;       // Change handlers running
+    quint64 m_editCount = 0;     // text changes so far
+    // A selection set to end between a CR and its LF, valid while the selection and text are the
+    // ones it was set on.
+    struct CrTail {
+        int docAnchor = -1;
+        int docPosition = -1;
+        quint64 edits = 0;
+    };
+    CrTail m_crTail;
+    // The foreground each character format of the document shows, by format index (-2: not looked
+    // up yet, -1: none of its own). A document's formats keep their index until it is emptied.
+    mutable std::vector<qint64> m_shownByFormat;
+    qint64 shownOfFragment(const QTextFragment &f) const;
+    void shownOfBlock(const QTextBlock &block, std::vector<ShownColour> &out) const;
     bool m_pressInside = false;
+    // The data of a drag that started in this box, while that drag runs.
+    mutable const QMimeData *m_ownDrag = nullptr;
+    bool m_inMouseMove = false;
     int m_maxLength = 0;
-    // The text with CR LF line breaks, kept up to date by the edits of the pipeline.
-    mutable QString m_text;
-    mutable bool m_textValid = false;
-    bool m_mirrorEdit = false; // a pipeline edit whose change the copy follows
+    // The text with CR LF line breaks, kept equal to the document's by every edit.
+    QString m_text;
+    bool m_mirrorEdit = false; // a pipeline edit, whose change the copy follows by itself
 
-    // Text that typing may insert over the selection without passing the length limit.
-    QString limitedForInput(const QString &text) const;
+    // Text that typing may insert over the selection (or over `replaced` positions) without
+    // passing the length limit.
+    QString limitedForInput(const QString &text, int replaced = -1) const;
 };

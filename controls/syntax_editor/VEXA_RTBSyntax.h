@@ -167,6 +167,10 @@ private:
 public:
 
     // ---- Pass-through members of the inner box ----
+    // The edit behind the Change being reported (inside a Change handler: that change's own, also
+    // after edits the handler made have been reported): its start, the text it removed and the
+    // text it inserted, CR LF positions and texts. A change of formats only has both texts empty.
+    EditSpan LastEdit() const;
     QString Text() const;
     void setText(const QString &New_Text);
     int SelStart() const;
@@ -308,7 +312,6 @@ private:
 
     // Colouring internals (Colorizer.cpp).
     struct ColorizerState;
-    class ColorizingScope;
     // Lives while one change report is handled: keeps the span of that change (adjusted for the
     // edits the host makes inside its handler), so that the change processing colours it whole.
     class PendingChange
@@ -327,10 +330,8 @@ private:
     void invalidateWordLookup();
     // Colours the whole lines first..last (box line numbers); returns whether any run was coloured.
     bool ColorizeLines(int firstLine, int lastLine);
-    // Scans one line (its text and box position) into runs.
-    void ColorizeLine(QStringView line, int lineStart);
-    int GetSyntaxType(QStringView word);
-    void SetSyntaxColor(int syntaxType, int start, int length);
+    // The text of a variant word list: a text, or a value that converts to one; nothing else matches.
+    static QString variantListText(const QVariant &v) { return v.isValid() && !v.isNull() ? v.toString() : QString(); }
 
     RichTextBox *rtb = nullptr;
     EditorHost *m_host = nullptr;
