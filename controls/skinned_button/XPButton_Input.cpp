@@ -143,8 +143,10 @@ void XPButton::UserControl_AmbientChanged(const QString &PropertyName)
 
 void XPButton::UserControl_AccessKeyPress(qint16 KeyAscii)
 {
-    if (KeyAscii != 13 && KeyAscii != 27 && !DefaultLook())
+    if (KeyAscii != 13 && KeyAscii != 27 && !DefaultLook()) {
+        m_DrawingDelayed = false;
         RedrawButton();
+    }
     LastButtonValue = 1;
     UserControl_Click();
 }
@@ -258,6 +260,7 @@ void XPButton::keyPressEvent(QKeyEvent *e)
         setFlag(FlagCursorOver, true);
         setFlag(FlagButtonDown, true);
         m_pressCancelled = false;
+        m_DrawingDelayed = false;
         RedrawButton();
         if (!m_Hovering)
             setFlag(FlagCursorOver, false);
@@ -282,6 +285,7 @@ void XPButton::keyReleaseEvent(QKeyEvent *e)
         setFlag(FlagButtonDown, false);
         const bool cancelled = m_pressCancelled;
         m_pressCancelled = false;
+        m_DrawingDelayed = false;
         RedrawButton();
         if (!cancelled)
             UserControl_Click();

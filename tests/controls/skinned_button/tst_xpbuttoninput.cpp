@@ -200,6 +200,34 @@ private slots:
         QCOMPARE(lost.button->redrawCount(), drawn + 1);
     }
 
+    // Every input that redraws ends a delay of drawing and draws once.
+    void redrawingInputEndsADelay_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("input");
+        QTest::newRow("left press") << "" << "down:L";
+        QTest::newRow("left release") << "down:L" << "up:L";
+        QTest::newRow("moving in") << "" << "move:in";
+        QTest::newRow("leaving") << "move:in" << "tick:out";
+        QTest::newRow("Space down") << "" << "key:Space";
+        QTest::newRow("Space up") << "key:Space" << "rel:Space";
+        QTest::newRow("access key") << "" << "access:83";
+    }
+    void redrawingInputEndsADelay()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, input);
+        Rig rig;
+        QVERIFY(QTest::qWaitForWindowExposed(&rig.host));
+        if (!before.isEmpty())
+            rig.run(before);
+        rig.button->DelayDrawing(true);
+        const int count = rig.button->redrawCount();
+        rig.run(input);
+        QVERIFY(!rig.button->DrawingDelayed());
+        QCOMPARE(rig.button->redrawCount(), count + 1);
+    }
+
     void arrowsGoToTheContainer()
     {
         Rig rig;
