@@ -3,6 +3,8 @@
 // variables (options, syntax colours, reference rows, undo state, go-to history, completion
 // words) and a few small services. One object, so that tests can start from a fresh one.
 
+#include "app/UndoHistory.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -11,12 +13,6 @@
 class QWidget;
 class frmMain;
 
-// One undo record: the editor state after a change.
-struct UndoElement {
-    qint32 SelStart = 0;
-    qint32 TextLen = 0;
-    QString Text;
-};
 
 // The rows of one reference category, in stored order.
 struct ReferenceRows {
@@ -69,8 +65,7 @@ public:
 
     // Undo and redo.
     bool UndoRecording = false;
-    QList<UndoElement> UndoList;
-    QList<UndoElement> RedoList;
+    UndoHistory History;              // UndoList and RedoList
 
     QStringList BlockHistory;
     QStringList CompletionWords;

@@ -126,7 +126,7 @@ void tst_AutoComplete::completion()
     ed->setText(QString());
 
     typeKeys(frm, keys.left(keys.size() - 1));
-    const int before = M().UndoList.size();
+    const int before = M().History.UndoList().size();
     typeKeys(frm, keys.right(1));
 
     QCOMPARE(ed->Text(), text);
@@ -140,8 +140,8 @@ void tst_AutoComplete::completion()
             QCOMPARE(frm.List4->currentRow(), 0);
         QCOMPARE(frm.Picture2->text(), help);
     }
-    QCOMPARE(M().UndoList.size() - before, records);
-    QVERIFY(M().RedoList.isEmpty());
+    QCOMPARE(M().History.UndoList().size() - before, records);
+    QVERIFY(M().History.RedoList().isEmpty());
     QVERIFY(!frm.SkipAutoComplete);
     if (listShown)
         QCOMPARE(frm.focusWidget(), static_cast<QWidget *>(ed->box()));
@@ -152,22 +152,30 @@ void tst_AutoComplete::recordsOfOneCompletion()
     fixture::MainWindow w;
     frmMain &frm = w.load(false);
     frm.VEXA_RTBSyntax1->setText(QString());
-    M().UndoList.clear();
-    M().RedoList.append(UndoElement{0, 3, QStringLiteral("old")});
+    // An empty history with one record to redo.
+    const UndoElement old{0, 3, 0, QString(), QStringLiteral("old")};
+    M().History.reset();
+    M().History.record(old);
+    M().History.moveNewestToRedo();
 
     typeKeys(frm, QStringLiteral("t"));
 
-    const QList<UndoElement> &u = M().UndoList;
+    const QList<UndoElement> &u = M().History.UndoList();
     QCOMPARE(u.size(), 4);
     QCOMPARE(u[0].SelStart, 1);
     QCOMPARE(u[0].TextLen, 1);
-    QCOMPARE(u[0].Text, QStringLiteral("t"));
+    // The typed "t", then the offered rest inserted after it, then written over itself once for
+    // each further word that begins with "t" (a change that leaves the text as it was).
+    QCOMPARE(u[1].Start, 1);
+    QCOMPARE(u[1].Removed, QString());
+    QCOMPARE(u[1].Inserted, QStringLiteral("rigger"));
     for (int i = 1; i < 4; ++i) {
         QCOMPARE(u[i].SelStart, 7);
         QCOMPARE(u[i].TextLen, 7);
-        QCOMPARE(u[i].Text, QStringLiteral("trigger"));
     }
-    QVERIFY(M().RedoList.isEmpty());
+    for (int i = 2; i < 4; ++i)
+        QCOMPARE(u[i].Removed, u[i].Inserted);
+    QVERIFY(M().History.RedoList().isEmpty());
 }
 
 void tst_AutoComplete::placedUnderTheCaret()
@@ -331,7 +339,7 @@ void tst_AutoComplete::programTextIsNotCompleted()
     ed->setText(QString());
     typeKeys(frm, QStringLiteral("t"));
     QVERIFY(!frm.List4->isHidden());
-    const int before = M().UndoList.size();
+    const int before = M().History.UndoList().size();
     {
         frmMain::AutoCompleteOff off(&frm);
         {
@@ -342,7 +350,7 @@ void tst_AutoComplete::programTextIsNotCompleted()
     }
     QCOMPARE(ed->Text(), QStringLiteral("twm_announce se"));
     QCOMPARE(ed->SelLength(), 0);
-    QCOMPARE(M().UndoList.size(), before + 2);
+    QCOMPARE(M().History.UndoList().size(), before + 2);
     QVERIFY(frm.List4->isHidden());
     QVERIFY(frm.Picture2->isHidden());
     QCOMPARE(frm.SuppressAutoComplete, 0);
