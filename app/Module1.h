@@ -3,6 +3,7 @@
 // variables (options, syntax colours, reference rows, undo state, go-to history, completion
 // words) and a few small services. One object, so that tests can start from a fresh one.
 
+#include "app/Options.h"
 #include "app/UndoHistory.h"
 
 #include <QList>
@@ -47,6 +48,9 @@ public:
     QString SyntaxColor[5];
     QString DefaultColor[5];
 
+    // The options dialog's values (loaded at start-up, kept while the dialog is loaded).
+    options::DialogState OptionsDialog;
+
     // Editor font.
     QString FontName;
     qint16 FontSize = 0;
@@ -65,7 +69,10 @@ public:
 
     // Undo and redo.
     bool UndoRecording = false;
-    UndoHistory History;              // UndoList and RedoList
+    UndoHistory History;
+    // The history's lists under their own names, for reading; History changes them.
+    const QList<UndoElement> &UndoList = History.UndoList();
+    const QList<UndoElement> &RedoList = History.RedoList();
 
     QStringList BlockHistory;
     QStringList CompletionWords;

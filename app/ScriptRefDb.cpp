@@ -354,6 +354,78 @@ bool ScriptRefDb::backupDescr2(qint64 id, std::optional<QString> *descr2)
     return true;
 }
 
+bool ScriptRefDb::resetFromBackup(const std::function<void()> &eachRow, int *written)
+{
+    if (written)
+        *written = 0;
+    if (!isOpen())
+        return fail(QStringLiteral("The scripting-reference database is not open."));
+    if (m_mode != Mode::ReadWrite)
+        return fail(QStringLiteral("The scripting reference is open for reading only."));
+    const QString readError = QStringLiteral("The scripting reference could not be reset: its "
+                                             "rows could not be read.");
+    const QString writeError = QStringLiteral("The scripting reference could not be reset; "
+                                              "nothing was changed.");
+
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (!db.transaction())
+        return fail(writeError);
+
+    // Both tables are read whole (and their statements finished) before the first write.
+    struct Shipped {
+        qint64 id;
+        QVariant descr2;
+    };
+    QVector<qint64> mainIds;
+    QVector<Shipped> shipped;
+    bool ok = select(QStringLiteral("SELECT ID FROM MAIN ORDER BY ID"), {},
+                     [&](const QSqlQuery &q) { mainIds.append(q.value(0).toLongLong()); })
+        && select(QStringLiteral("SELECT ID, DESCR2 FROM BACKUP ORDER BY ID"), {},
+                  [&](const QSqlQuery &q) {
+                      shipped.append({q.value(0).toLongLong(),
+                                      q.isNull(1) ? QVariant() : QVariant(q.value(1).toString())});
+                  });
+    QString why = ok ? writeError : readError;
+
+    int count = 0;
+    if (ok) {
+        QSqlQuery q(db);
+        ok = q.prepare(QStringLiteral("UPDATE MAIN SET DESCR2 = ? WHERE ID = ?"));
+        qsizetype m = 0, b = 0;
+        while (ok && m < mainIds.size() && b < shipped.size()) {
+            // Pair by ID; an ID that only one table holds is passed over.
+            if (mainIds.at(m) < shipped.at(b).id) {
+                ++m;
+                continue;
+            }
+            if (shipped.at(b).id < mainIds.at(m)) {
+                ++b;
+                continue;
+            }
+            if (eachRow)
+                eachRow();
+            q.addBindValue(shipped.at(b).descr2);
+            q.addBindValue(mainIds.at(m));
+            ok = q.exec() && q.numRowsAffected() == 1;
+            if (ok)
+                ++count;
+            ++m;
+            ++b;
+        }
+        q.finish();
+    }
+    if (ok)
+        ok = db.commit();
+    if (!ok) {
+        db.rollback();
+        return fail(why);
+    }
+    if (written)
+        *written = count;
+    m_error.clear();
+    return true;
+}
+
 // --- builder ---
 
 namespace {

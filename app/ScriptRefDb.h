@@ -123,6 +123,15 @@ public:
     // NULL). False when no row has the ID or the read fails.
     bool backupDescr2(qint64 id, std::optional<QString> *descr2);
 
+    // Puts back every shipped description: DESCR2 of each MAIN row becomes DESCR2 of the
+    // BACKUP row with the same ID (NULL stays NULL). Both tables are walked in ID order and the
+    // walk stops at the end of the shorter one; a MAIN row without a BACKUP row keeps its text.
+    // Runs as one transaction: on any failure nothing is changed, false is returned and
+    // errorText() tells why. eachRow, when given, runs before each row is written (the caller
+    // may process pending window events there; it must not use this connection). *written
+    // receives the number of rows written.
+    bool resetFromBackup(const std::function<void()> &eachRow = {}, int *written = nullptr);
+
 private:
     bool fail(const QString &text, Failure kind = Failure::Unreadable);
     bool failBusy();

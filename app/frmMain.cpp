@@ -7,6 +7,8 @@
 #include "controls/syntax_editor/VEXA_RTBSyntax.h"
 #include "platform/AppPath.h"
 #include "platform/Dialogs.h"
+#include "platform/PropertyBag.h"
+#include "platform/StoredInstances.h"
 #include "platform/SettingsStore.h"
 #include "platform/WindowFrame.h"
 
@@ -161,6 +163,7 @@ frmMain::frmMain(QWidget *parent)
     buildControls();
     buildMenus();
     connectReferenceControls();
+    connectMapImportControls();
     setCaption(QStringLiteral("Torvale"));
     resize(toPixels(kDesignWidth), toPixels(kDesignHeight) + menuBar()->sizeHint().height());
 }
@@ -170,6 +173,7 @@ frmMain::~frmMain()
     // The watchers go first: the controls they watch are destroyed after this body, and their
     // last events must not reach a window that is half gone.
     disconnectReferenceControls();
+    disconnectMapImportControls();
     if (M().MainForm == this)
         M().MainForm = nullptr;
 }
@@ -213,6 +217,7 @@ void frmMain::buildControls()
     VEXA_RTBSyntax1 = new VEXA_RTBSyntax(client);
     VEXA_RTBSyntax1->setObjectName(QStringLiteral("VEXA_RTBSyntax1"));
     VEXA_RTBSyntax1->setHost(this);
+    m_editorPropertiesError = ReadEditorProperties();
     VEXA_RTBSyntax1->setEvents(this);
     setTwipsRect(VEXA_RTBSyntax1, kEditor);
 
@@ -276,6 +281,31 @@ void frmMain::buildControls()
     Timer1 = new QTimer(this);
     timerAutoSave = new QTimer(this);
     timerAutoSave->setInterval(60000);
+}
+
+QString frmMain::ReadEditorProperties()
+{
+    const QString name = VEXA_RTBSyntax1->objectName();
+    PropertyBag bag;
+    QString why;
+    if (storedinstances::read(QStringLiteral("frmMain"), name, &bag, &why)) {
+        try {
+            VEXA_RTBSyntax1->UserControl_ReadProperties(bag);
+            return QString();
+        } catch (const PropertyBagError &ex) {
+            why = QStringLiteral("the value of \"%1\" is not valid (%2)").arg(ex.Key, QString::fromStdString(ex.what()));
+        } catch (const std::exception &ex) {
+            why = QString::fromStdString(ex.what());
+        }
+    }
+    // Go on with the defaults of every stored property.
+    try {
+        VEXA_RTBSyntax1->UserControl_ReadProperties(PropertyBag());
+    } catch (const std::exception &ex) {
+        qWarning("The editor's default properties could not be applied: %s", ex.what());
+    }
+    return QStringLiteral("The stored settings of the editor could not be read: ") + why
+        + QStringLiteral("; the defaults are used.");
 }
 
 void frmMain::buildMenus()
@@ -477,8 +507,11 @@ void frmMain::Form_Load()
     Module1 &m = M();
     m.MainForm = this;
 
-    // 1. The error list.
+    // 1. The error list; it starts with the report of the editor's stored settings when they could
+    //    not be read.
     txtError->clear();
+    if (!m_editorPropertiesError.isEmpty())
+        UpdateError(m_editorPropertiesError);
     // 2. The help connection is opened by the command help box when the database is there.
     // 3. Window placement.
     applyStoredPlacement();
@@ -487,7 +520,7 @@ void frmMain::Form_Load()
     // 5.
     List4->hide();
     // 6. Options, which also switch the side pane and lay the window out.
-    options::LoadOptions();
+    options::LoadAtStartup();
     // 7. The editor's font, on the editor's own font object.
     {
         const std::shared_ptr<StdFont> font = VEXA_RTBSyntax1->Font();
@@ -663,33 +696,13 @@ void frmMain::Form_Resize()
 
 void frmMain::funShowCmd_Click()
 {
-    if (funShowCmd->isChecked()) {
-        funShowCmd->setChecked(false);
-        TreeView1->hide();
-        Picture1->hide();
-    } else {
-        funShowCmd->setChecked(true);
-        funScriptTar->setChecked(false);
-        TreeView1->show();
-        Picture1->show();
-        TreeView2->hide();
-    }
-    Form_Resize();
+    // Off leaves no pane: the map-import tree is never shown beside the reference.
+    applySidePane(funShowCmd->isChecked() ? -1 : 1);
 }
 
 void frmMain::funScriptTar_Click()
 {
-    if (funScriptTar->isChecked()) {
-        funScriptTar->setChecked(false);
-        TreeView2->hide();
-    } else {
-        funScriptTar->setChecked(true);
-        funShowCmd->setChecked(false);
-        TreeView2->show();
-        TreeView1->hide();
-        Picture1->hide();
-    }
-    Form_Resize();
+    applySidePane(funScriptTar->isChecked() ? -1 : 0);
 }
 
 void frmMain::funFull_Click()
@@ -712,12 +725,14 @@ void frmMain::funSavePos_Click()
     // The outer window, frame included, as a restore puts it back.
     const QRect g = outerGeometry();
     auto single = [](int twips) { return QString::number(float(twips), 'g', 7); };
-    settings::SaveSetting(settingsApp(), settingsSection(), placementKey("FormPos_Top"), single(toTwips(g.y())));
-    settings::SaveSetting(settingsApp(), settingsSection(), placementKey("FormPos_Left"), single(toTwips(g.x())));
-    settings::SaveSetting(settingsApp(), settingsSection(), placementKey("FormPos_Width"), single(toTwips(g.width())));
-    settings::SaveSetting(settingsApp(), settingsSection(), placementKey("FormPos_Height"), single(toTwips(g.height())));
+    bool saved = settings::SaveSetting(settingsApp(), settingsSection(), placementKey("FormPos_Top"), single(toTwips(g.y())));
+    saved &= settings::SaveSetting(settingsApp(), settingsSection(), placementKey("FormPos_Left"), single(toTwips(g.x())));
+    saved &= settings::SaveSetting(settingsApp(), settingsSection(), placementKey("FormPos_Width"), single(toTwips(g.width())));
+    saved &= settings::SaveSetting(settingsApp(), settingsSection(), placementKey("FormPos_Height"), single(toTwips(g.height())));
     const int state = isMinimized() ? 1 : (isMaximized() ? 2 : 0);
-    settings::SaveSetting(settingsApp(), settingsSection(), placementKey("FormPos_State"), QString::number(state));
+    saved &= settings::SaveSetting(settingsApp(), settingsSection(), placementKey("FormPos_State"), QString::number(state));
+    if (!saved)
+        UpdateError(options::unsavedMessage(SettingsStore::instance()));
 }
 
 // ---------------------------------------------------------------------------------------------

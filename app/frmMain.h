@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QMargins>
+#include <QPointer>
 #include <QRect>
 #include <QScopedValueRollback>
 #include <functional>
@@ -227,6 +228,10 @@ public:
     QTreeWidgetItem *TreeView1Node(const QString &key) const;
     // (further completion and reference members)
 private:
+    // The editor's stored design settings (its property bag); a bag that cannot be read is
+    // reported in the error list and the defaults are used. Returns the report, empty when none.
+    QString ReadEditorProperties();
+    QString m_editorPropertiesError;
     void connectReferenceControls();
     // Removes the event watchers of the reference controls (before the controls are destroyed).
     void disconnectReferenceControls();
@@ -239,8 +244,62 @@ private:
     std::shared_ptr<class ScriptRefDb> m_helpDb;  // the command help box's connection
 public:
 
-    // ---- Map import ----
+    // ---- Map import and options ----
+    // Reads the entity names of the map MapName in WolfDir into List1, List2 and TreeView2.
     void ImportMapNames();
+    // pos: in the tree's viewport, pixels.
+    void TreeView2_MouseDown(const QPoint &pos);
+    void TreeView2_DblClick();
+    // Shows the side pane of a ShowTreeView number (1 reference, 0 map import, any other none)
+    // with the check marks of the View menu, and lays the window out.
+    void applySidePane(int showTreeView);
+    // Opens the options dialog (or activates it when open) on the given tab: 0 General,
+    // 1 Script-writing, 2 Colours, 3 Font.
+    void ShowOptions(int tab = 0);
+private:
+    void connectMapImportControls();
+    void disconnectMapImportControls();
+    QObject *m_mapTreeRelay = nullptr;
+    bool TreeView2Hit = false;        // the last press in the map-import tree hit a node
+public:
+
+    // ---- Edit, Tools and Help commands, and the dialogs they open ----
+    void funSearch_Click();
+    void funReplace_Click();
+    void funGoTo_Click();
+    void funCount_Click();
+    void funAccum_Click();
+    void funAbout_Click();
+    // The loaded dialogs of these commands, or nullptr.
+    class frmFind *FindDialog() const;
+    class frmReplace *ReplaceDialog() const;
+    class frmGoTo *GoToDialog() const;
+    class frmAccum *AccumDialog() const;
+    // Runs a modal window until it closes (tests replace it; empty: a local event loop).
+    std::function<void(QWidget *)> RunModal;
+private:
+    // A selection that Find..., Replace... and Accum count take: at least one character, no blank.
+    bool SelectionUsable() const;
+    // Shows the dialog, loading it first when it is not loaded; an open one is only activated.
+    class frmFind *ShowFind(QWidget *owner);
+    class frmReplace *ShowReplace(QWidget *owner);
+    // The dialogs go with the main window, those without an owner too.
+    struct CommandDialogs {
+        QPointer<QWidget> find, replace, goTo, accum, about;
+        ~CommandDialogs()
+        {
+            delete find.data();
+            delete replace.data();
+            delete goTo.data();
+            delete accum.data();
+            delete about.data();
+        }
+    } m_commandDialogs;
+public:
+
+    // ---- Scripting-reference editor ----
+    // Tools > Edit Scripting Reference: shows the reference editor, modeless and without an owner.
+    void funEditScriptRef_Click();
 
     // ---- EditorHost ----
     void Undo() override;

@@ -101,6 +101,8 @@ private slots:
 private:
     QString prog() const { return m_tmp->filePath(QStringLiteral("prog")); }
     QString maps() const { return m_tmp->filePath(QStringLiteral("maps")); }
+    // Where the map files are, as the map import finds them (WolfDir while a script is opened).
+    QString wolfMaps() const { return m_tmp->filePath(QStringLiteral("etmain/maps")); }
     QString backups() const { return QDir(prog()).filePath(QStringLiteral("Backups")); }
     QString mapFile(const QString &name) const { return QDir(maps()).filePath(name); }
     QStringList backupFiles() const { return QDir(backups()).entryList(QDir::Files | QDir::Hidden); }
@@ -123,6 +125,9 @@ private:
     {
         const QString path = mapFile(name);
         writeBytes(path, bytes);
+        // Its map, in the maps folder of the game, so that opening it imports it without an error line.
+        if (name.endsWith(QLatin1String(".script")))
+            writeBytes(QDir(wolfMaps()).filePath(name.chopped(7) + QStringLiteral(".map")), QByteArray());
         m_dialogs->chooseFile(path);
         m_frm->OpenFile();
         return path;
@@ -152,8 +157,11 @@ void tst_Documents::init()
     setOption("AutoComplete", QStringLiteral("0"));
     setOption("AutoBackup", QStringLiteral("1"));
     setOption("AutoBackupMins", QStringLiteral("3"));
-    setOption("WolfDir", maps());
+    setOption("WolfDir", wolfMaps());
     setOption("ShowTreeView", QStringLiteral("-1"));
+    // The map of the script the command-line cases open; openScript writes the others.
+    QVERIFY(QDir().mkpath(wolfMaps()));
+    QVERIFY(writeBytes(QDir(wolfMaps()).filePath(QStringLiteral("x.map")), QByteArray()));
     m_dialogs.reset(new ScriptedDialogs);
 }
 

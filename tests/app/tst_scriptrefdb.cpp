@@ -68,6 +68,7 @@ private slots:
     void entriesFilter_data();
     void entriesFilter();
     void setAndResetDescriptions();
+    void resetWhileAnotherConnectionReads();
 
     void parseAccepts_data();
     void parseAccepts();
@@ -279,6 +280,7 @@ void TstScriptRefDb::readOnlyConnectionDoesNotWrite()
     QVERIFY(reader.open(path));
     QVERIFY(!reader.setDescr2(1, QStringLiteral("changed")));
     QVERIFY(reader.errorText().contains(QStringLiteral("reading only")));
+    QVERIFY(!reader.resetFromBackup());
     QCOMPARE(reader.rows(QStringLiteral("Sound")).at(0).descr2, QStringLiteral("Plays a sound."));
 }
 
@@ -639,6 +641,40 @@ void TstScriptRefDb::writeStoresRowsInOrder()
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), before);
+}
+
+// The help box reads on its own connection while Reset walks the rows (pending events are
+// processed between rows): its reads succeed, see the old texts until the end, and the commit
+// is not blocked by them.
+void TstScriptRefDb::resetWhileAnotherConnectionReads()
+{
+    ScriptRefDb editor;
+    QVERIFY(editor.open(m_db, ScriptRefDb::Mode::ReadWrite));
+    for (qint64 id = 1; id <= 9; ++id)
+        QVERIFY(editor.setDescr2(id, QStringLiteral("changed")));
+    ScriptRefDb reader;
+    QVERIFY(reader.open(m_db));
+    int reads = 0;
+    bool allGood = true;
+    int written = 0;
+    QVERIFY2(editor.resetFromBackup(
+                 [&] {
+                     bool found = false;
+                     allGood = allGood && reader.usageLine(QStringLiteral("wait"), &found)
+                                              == QStringLiteral("wait <duration>")
+                         && found;
+                     bool ok = false;
+                     const QVector<ScriptRefRow> rows = reader.rows(QStringLiteral("Sound"), &ok);
+                     allGood = allGood && ok && rows.size() == 2
+                         && rows.at(0).descr2 == QStringLiteral("changed");
+                     ++reads;
+                 },
+                 &written),
+             qPrintable(editor.errorText()));
+    QVERIFY(allGood);
+    QCOMPARE(reads, 9);
+    QCOMPARE(written, 9);
+    QCOMPARE(reader.rows(QStringLiteral("Sound")).at(0).descr2, QStringLiteral("Plays a sound."));
 }
 
 QTEST_GUILESS_MAIN(TstScriptRefDb)
