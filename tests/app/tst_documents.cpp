@@ -8,6 +8,7 @@
 #include "platform/AppPath.h"
 #include "platform/Cp1252.h"
 #include "platform/Dialogs.h"
+#include "support/ScriptedDialogs.h"
 #include "platform/SettingsStore.h"
 
 #include <QDir>
@@ -248,6 +249,7 @@ void tst_Documents::documentState()
         if (scenario.contains(QLatin1String("unreadable"))) {
             if (!makeUnreadable(preset))
                 QSKIP("No unreadable file can be made on this machine");
+            m_dialogs->answer(mb::OK); // the preset could not be read
         } else if (!scenario.contains(QLatin1String("missing"))) {
             QVERIFY(writeBytes(preset, "P1\r\nP2\r\n"));
         }
@@ -322,6 +324,8 @@ void tst_Documents::fileDialogs()
 {
     setOption("WolfDir", maps());
     start();
+    m_dialogs->chooseFile(QString()); // both dialogs cancelled
+    m_dialogs->chooseFile(QString());
     w().OpenFile();
     type(QStringLiteral("Z"));
     w().SaveAs();
@@ -444,6 +448,9 @@ void tst_Documents::questionOutcomes()
     m_dialogs->answer(answer);
     if (!hasFile && answer == mb::Yes)
         m_dialogs->chooseFile(saveTo.isEmpty() ? QString() : mapFile(saveTo));
+    // The open dialog comes when the command goes on; it is cancelled.
+    if (command == QLatin1String("open") && goesOn)
+        m_dialogs->chooseFile(QString());
     bool closed = false;
     if (command == QLatin1String("new"))
         w().funNew_Click();
@@ -620,6 +627,7 @@ void tst_Documents::backupsWritten()
             QVERIFY(w().SaveCurrent());
         else if (step == QLatin1String("failing save")) {
             w().FilePath = QDir(prog()).filePath(QStringLiteral("Backups")); // a folder: the write fails
+            m_dialogs->answer(mb::OK); // "could not be saved"
             QVERIFY(!w().SaveCurrent());
         } else if (step == QLatin1String("save as")) {
             m_dialogs->chooseFile(mapFile(QStringLiteral("y.script")));
@@ -677,6 +685,7 @@ void tst_Documents::failingScriptWrites()
     if (how == QLatin1String("save as")) {
         target = m_tmp->filePath(QStringLiteral("blocker/y.script"));
         m_dialogs->chooseFile(target);
+        m_dialogs->answer(mb::OK); // "could not be saved"
         QVERIFY(!w().SaveAs());
         QCOMPARE(w().FilePath, x);
         QCOMPARE(w().FileTitle, QStringLiteral("x.script"));
@@ -687,13 +696,16 @@ void tst_Documents::failingScriptWrites()
         QVERIFY(QFile::remove(x));
         QVERIFY(writeBytes(QDir(x).filePath(QStringLiteral("keep")), "kept"));
         if (how == QLatin1String("save")) {
+            m_dialogs->answer(mb::OK); // "could not be saved"
             QVERIFY(!w().SaveCurrent());
-        } else if (how == QLatin1String("close")) {
-            m_dialogs->answer(mb::Yes);
-            closed = w().close();
         } else {
+            // Yes to the save question, then OK to the failure.
             m_dialogs->answer(mb::Yes);
-            w().funNew_Click();
+            m_dialogs->answer(mb::OK);
+            if (how == QLatin1String("close"))
+                closed = w().close();
+            else
+                w().funNew_Click();
         }
         QVERIFY(QFileInfo(x).isDir());
         QCOMPARE(readBytes(QDir(x).filePath(QStringLiteral("keep"))), QByteArray("kept"));
@@ -775,6 +787,7 @@ void tst_Documents::interruptedWriteKeepsOldFile()
         } limit;
         if (!limit.ok)
             QSKIP("The file size limit cannot be set here");
+        m_dialogs->answer(mb::OK); // "could not be saved"
         QVERIFY(!w().SaveCurrent());
     }
     QCOMPARE(readBytes(x), QByteArray("old\r\n"));
@@ -863,6 +876,8 @@ void tst_Documents::errorList()
     QCOMPARE(w().txtError->currentRow(), 1);
     QVERIFY(w().txtError->item(1)->isSelected());
 
+    for (int i = 0; i < 5; ++i)
+        m_dialogs->answer(mb::OK); // the five boxes below
     w().txtError_DblClick();
     QCOMPARE(m_dialogs->messages.size(), 1);
     QCOMPARE(m_dialogs->messages.at(0).prompt, w().txtError->item(1)->text());

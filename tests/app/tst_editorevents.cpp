@@ -7,6 +7,7 @@
 #include "controls/syntax_editor/VEXA_RTBSyntax.h"
 #include "platform/AppPath.h"
 #include "platform/Dialogs.h"
+#include "support/ScriptedDialogs.h"
 #include "platform/RichTextBox.h"
 #include "platform/SettingsStore.h"
 

@@ -3,6 +3,7 @@
 #include "controls/syntax_editor/VEXA_RTBSyntax.h"
 #include "platform/AppPath.h"
 #include "platform/Dialogs.h"
+#include "support/ScriptedDialogs.h"
 #include "platform/SettingsStore.h"
 #include "platform/WindowFrame.h"
 
@@ -230,7 +231,8 @@ void tst_MainWindow::closeQuestion()
     ScriptedDialogs dialogs;
     if (answer)
         dialogs.answer(answer);
-    dialogs.chooseFile(QString()); // a Save As dialog, if any, is cancelled
+    if (answer == mb::Yes)
+        dialogs.chooseFile(QString()); // the Save As dialog is cancelled
     w->close();
     QCOMPARE(m_ended, closes);
     if (answer) {
