@@ -438,10 +438,8 @@ void tst_EditorEvents::upDownMoveInTheList()
     const struct { Qt::Key key; int row; } steps[] = {
         {Qt::Key_Down, 1}, {Qt::Key_Down, 2}, {Qt::Key_Down, 2}, {Qt::Key_Up, 1}, {Qt::Key_Up, 0}, {Qt::Key_Up, 0},
     };
-    int n = 0;
     for (const auto &s : steps) {
         QTest::keyClick(box(), s.key);
-        ++n;
         QCOMPARE(w().List4->currentRow(), s.row);
         // The help box follows the chosen entry.
         QCOMPARE(w().Picture2->text(), s.row == 1 ? QStringLiteral("accum <n> wait_while_equal <value>") : QStringLiteral("wait <milliseconds>"));
@@ -452,7 +450,6 @@ void tst_EditorEvents::upDownMoveInTheList()
     w().List4->hide();
     QTest::keyClick(box(), Qt::Key_Down);
     QCOMPARE(w().List4->currentRow(), 0);
-    QCOMPARE(n, 6);
     QCOMPARE(box()->lineFromChar(editor()->SelStart()), 2);
 }
 
