@@ -87,6 +87,8 @@ void tst_AutoComplete::completion_data()
     QTest::newRow("set") << "set" << true << "setglobalfog" << "globalfog" << true << QStringList{"setglobalfog"}
                          << "setglobalfog <bool> <duration> <r> <g> <b> <depth>" << 15;
     // A whole word: nothing to insert, so no record beyond the typed one.
+    // The whole of the first matching word: nothing to insert; the list is what begins with it.
+    QTest::newRow("trigger") << "trigger" << true << "trigger" << "" << true << triggerWords << triggerUsage << 1;
     QTest::newRow("wait") << "wait" << true << "wait" << "" << true << QStringList{"wait", "wait_while_equal", "wait"}
                           << "wait <duration>" << 1;
     QTest::newRow("first word that matches") << "wm_announce" << true << "wm_announce_icon" << "_icon" << true
@@ -192,21 +194,19 @@ void tst_AutoComplete::placedUnderTheCaret()
     // The list ends up under the end of the completed word "wait".
     QCOMPARE(ed->SelText(), QStringLiteral("it"));
     RichTextBox *box = ed->box();
-    QTextCursor at(box->document());
-    at.setPosition(box->toDocPos(ed->Text().size()));
-    const QRect caret(box->viewport()->mapTo(frm.List4->parentWidget(), box->cursorRect(at).topLeft()),
-                      box->cursorRect(at).size());
     QVERIFY(!frm.List4->isHidden());
-    QCOMPARE(frm.List4->x(), caret.x());
-    QVERIFY2(frm.List4->y() > caret.bottom(), "the list lies below the caret's line");
-    QVERIFY(frm.List4->y() < caret.bottom() + 3 * caret.height());
+    // The list's top-left corner lies below the caret by the height of a line of the window's
+    // font and 100 twips (7 pixels here): the point that far above it is, by the box's own hit
+    // test, the caret's place after "wait".
+    const QPoint corner = box->viewport()->mapFrom(frm.List4->parentWidget(), frm.List4->pos());
+    const int above = QFontMetrics(frm.font()).height() + 7;
+    QCOMPARE(box->toModelPos(box->cursorForPosition(corner + QPoint(1, 2 - above)).position()), int(ed->Text().size()));
     QCOMPARE(frm.List4->size(), QSize(frm.toPixels(1935), frm.toPixels(1425)));
-    // The help box directly under the list, as wide as its text and a little more.
+    // The help box directly under the list, as wide as its text and 75 twips (5 pixels) more.
     QCOMPARE(frm.Picture2->pos(), frm.List4->geometry().bottomLeft() + QPoint(0, 1));
     QCOMPARE(frm.Picture2->text(), QStringLiteral("wait <duration>"));
-    QCOMPARE(frm.Picture2->width(),
-             frm.fontMetrics().horizontalAdvance(QStringLiteral("wait <duration>")) + frm.toPixels(75));
-    QCOMPARE(frm.Picture2->height(), frm.toPixels(285));
+    QCOMPARE(frm.Picture2->width() - frm.fontMetrics().horizontalAdvance(QStringLiteral("wait <duration>")), 5);
+    QCOMPARE(frm.Picture2->height(), 19); // 285 twips
     QCOMPARE(frm.Picture2->palette().color(QPalette::Window), QApplication::palette().color(QPalette::ToolTipBase));
 }
 

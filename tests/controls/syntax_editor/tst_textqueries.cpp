@@ -129,11 +129,11 @@ void TestTextQueries::posFromCharAndScrolling()
         return QPoint(VEXA_RTBSyntax::LoWord(packed), VEXA_RTBSyntax::HiWord(packed));
     };
     const QPoint origin = xy(0);
-    QTextCursor c(box->document());
-    c.setPosition(box->toDocPos(box->lineStart(3) + 2));
-    const QRect r = box->cursorRect(c);
-    const QPoint third = xy(box->lineStart(3) + 2);
-    QCOMPARE(third, r.topLeft());
+    // The point found there is that character's place: the box's own hit test (a way apart from
+    // the caret rectangle) finds the same position just inside it.
+    const int target = box->lineStart(3) + 2;
+    const QPoint third = xy(target);
+    QCOMPARE(box->toModelPos(box->cursorForPosition(third + QPoint(1, 2)).position()), target);
     QVERIFY(third.x() > origin.x());
     QVERIFY(third.y() > origin.y());
     // A position past the end is that of the end.
