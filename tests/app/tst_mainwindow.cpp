@@ -85,6 +85,7 @@ private slots:
     void statusBarShowsTheLineAfterALoad();
     void backupPanelHoldsItsLongestText();
     void loadSequenceRestoresAfterFailure();
+    void syntaxColoursAndFontFromTheOptions();
     void captionShowsAsItStands_data();
     void captionShowsAsItStands();
     void fileNames_data();
@@ -461,6 +462,42 @@ void tst_MainWindow::backupPanelHoldsItsLongestText()
     QVERIFY(w->SB1Panel2->width() >= w->toPixels(2850));
     // Beside panel 1, inside the status bar.
     QCOMPARE(w->SB1Panel2->x(), w->SB1Panel1->x() + w->SB1Panel1->width());
+}
+
+// Each stored colour reaches the editor's colouring property that it names; colour 0 is not
+// handed over. The editor's font is the stored one.
+void tst_MainWindow::syntaxColoursAndFontFromTheOptions()
+{
+    const char *keys[] = {"Color0", "Color1", "Color2", "Color3", "Color4"};
+    const quint32 values[] = {0x111111, 0x22AA22, 0x3333CC, 0xC04040, 0x5050E0};
+    for (int i = 0; i < 5; ++i)
+        putSetting(keys[i], QString::number(values[i]));
+    putSetting("FontName", QStringLiteral("DejaVu Serif"));
+    putSetting("FontSize", QStringLiteral("15"));
+    putSetting("FontBold", QStringLiteral("1"));
+    putSetting("FontItalic", QStringLiteral("1"));
+    putSetting("FontUnderline", QStringLiteral("0"));
+    putSetting("FontStrikeThru", QStringLiteral("1"));
+    frmMain *w = startWindow();
+    VEXA_RTBSyntax *e = w->VEXA_RTBSyntax1;
+    QCOMPARE(e->ColorOf_Comments(), values[1]);
+    QCOMPARE(e->ColorOf_Strings(), values[2]);
+    QCOMPARE(e->ColorOf_ReservedWords(), values[3]);
+    QCOMPARE(e->ColorOf_ProceduresORFunctions(), values[3]);
+    QCOMPARE(e->ColorOf_LogicalOperators(), values[4]);
+    QCOMPARE(e->ColorOf_Operators(), values[4]);
+    QVERIFY(e->ColorOf_Normal() != values[0]);
+    QCOMPARE(e->Syntax_Delimiter(), QStringLiteral(" "));
+    QCOMPARE(e->Syntax_CommentChar(), QStringLiteral("//"));
+
+    const std::shared_ptr<StdFont> font = e->Font();
+    QCOMPARE(font->Name(), QStringLiteral("DejaVu Serif"));
+    QCOMPARE(font->Size(), 15.0);
+    QVERIFY(M().FontBold && M().FontItalic && !M().FontUnderline && M().FontStrikeThru);
+    QCOMPARE(font->Bold(), true);
+    QCOMPARE(font->Italic(), true);
+    QCOMPARE(font->Underline(), false);
+    QCOMPARE(font->Strikethrough(), true);
 }
 
 void tst_MainWindow::captionShowsAsItStands_data()
