@@ -1,6 +1,7 @@
 // The syntax colouring of the editor control, read back per character from the document.
 
 #include "app/Keywords.h"
+#include "support/RecordingEvents.h"
 #include "controls/syntax_editor/VEXA_RTBSyntax.h"
 #include "platform/SystemColors.h"
 
@@ -50,26 +51,7 @@ QString expand(const QString &pattern)
     return out;
 }
 
-class Events : public EditorEvents
-{
-public:
-    std::function<void()> onChange;
-    std::function<void()> onSelChange;
-    int changes = 0;
-    int selChanges = 0;
-    void Change() override
-    {
-        ++changes;
-        if (onChange)
-            onChange();
-    }
-    void SelChange() override
-    {
-        ++selChanges;
-        if (onSelChange)
-            onSelChange();
-    }
-};
+using Events = RecordingEvents;
 
 // An editor with the host's word lists, delimiter, comment and string characters, two extra lists
 // for the classes the host does not use, and one colour per class.

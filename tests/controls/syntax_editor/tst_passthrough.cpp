@@ -1,4 +1,5 @@
 #include "controls/syntax_editor/ControlError.h"
+#include "support/RecordingEvents.h"
 #include "controls/syntax_editor/VEXA_RTBSyntax.h"
 
 #include <QtTest>
@@ -6,14 +7,7 @@
 
 namespace {
 
-class Counter : public EditorEvents
-{
-public:
-    void Change() override { ++changes; }
-    void SelChange() override { ++selChanges; }
-    int changes = 0;
-    int selChanges = 0;
-};
+using Counter = RecordingEvents;
 
 } // namespace
 
