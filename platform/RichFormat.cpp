@@ -16,11 +16,6 @@ SystemColorResolver &resolver()
     return r;
 }
 
-int clampTwips(qint64 v)
-{
-    return int(std::clamp<qint64>(v, -MaxTwips, MaxTwips));
-}
-
 // ---- selection walking ---------------------------------------------------
 
 template <typename Extract>
