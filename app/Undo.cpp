@@ -139,15 +139,21 @@ QString GetChangedText(const QString &a, const QString &b, qint32 pos)
     return l.mid(start, end - start);
 }
 
-void Undo(VEXA_RTBSyntax *editor)
+// What Undo and Redo do when they end, however they end: UndoRecording is set and the focus
+// goes to the editor.
+static auto finishStep(VEXA_RTBSyntax *editor)
 {
-    Module1 &m = M();
-    // UndoRecording is set and the focus moves when the procedure ends, however it ends.
-    const auto finish = qScopeGuard([&]() {
+    return qScopeGuard([editor]() {
         M().UndoRecording = true;
         if (editor)
             editor->setFocus();
     });
+}
+
+void Undo(VEXA_RTBSyntax *editor)
+{
+    Module1 &m = M();
+    const auto finish = finishStep(editor);
     UndoHistory &h = m.History;
     if (!editor || h.UndoList().size() < 2 || !m.UndoRecording)
         return;
@@ -185,11 +191,7 @@ void Undo(VEXA_RTBSyntax *editor)
 void Redo(VEXA_RTBSyntax *editor)
 {
     Module1 &m = M();
-    const auto finish = qScopeGuard([&]() {
-        M().UndoRecording = true;
-        if (editor)
-            editor->setFocus();
-    });
+    const auto finish = finishStep(editor);
     UndoHistory &h = m.History;
     if (!editor || h.RedoList().isEmpty() || !m.UndoRecording)
         return;

@@ -1,14 +1,41 @@
 #pragma once
-// Generated map scripts for the benchmarks.
+// What the benchmarks share: generated map scripts, keys sent as the user types them, and the
+// clock.
 
 #include "app/Keywords.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 
+#include <chrono>
 #include <random>
 
 namespace bench {
+
+using Clock = std::chrono::steady_clock;
+
+inline double seconds(Clock::time_point a, Clock::time_point b)
+{
+    return std::chrono::duration<double>(b - a).count();
+}
+
+// Runs the pending events (the repaint after an edit among them).
+inline void settle()
+{
+    QCoreApplication::processEvents();
+}
+
+// One key pressed and released, as the user types it.
+inline void sendKey(QWidget *w, int key, const QString &text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(w, &release);
+}
 
 inline QStringList words(const char *list)
 {

@@ -31,7 +31,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::seconds;
+using bench::sendKey;
+using bench::settle;
 
 using bench::ScriptGenerator;
 using bench::words;
@@ -192,10 +195,6 @@ struct Fixture {
     int midLine = 0; // the probe line: the edits are made there
 };
 
-void settle()
-{
-    QCoreApplication::processEvents();
-}
 
 Fixture &fixture(int lines)
 {
@@ -237,18 +236,7 @@ Fixture &fixture(int lines)
     return *slot;
 }
 
-void sendKey(QWidget *w, int key, const QString &text)
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(w, &release);
-}
 
-double seconds(Clock::time_point a, Clock::time_point b)
-{
-    return std::chrono::duration<double>(b - a).count();
-}
 
 // Places the caret in the middle of the middle line.
 void caretMidLine(Fixture &f)

@@ -27,17 +27,12 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::seconds;
+using bench::sendKey;
+using bench::settle;
 
-double seconds(Clock::time_point a, Clock::time_point b)
-{
-    return std::chrono::duration<double>(b - a).count();
-}
 
-void settle()
-{
-    QCoreApplication::processEvents();
-}
 
 // Records an undo step at every change while `recording` is on, as the main window does.
 class RecordingHost : public EditorHost, public EditorEvents
@@ -120,13 +115,6 @@ Fixture &fixture(int lines)
     return *slot;
 }
 
-void sendKey(QWidget *w, int key, const QString &text)
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(w, &release);
-}
 
 // One character typed mid-line and taken back with Backspace (not timed); both are recorded.
 void typeMidLine(benchmark::State &state, bool recording)
