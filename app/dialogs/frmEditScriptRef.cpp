@@ -1,10 +1,13 @@
 #include "app/dialogs/frmEditScriptRef.h"
 
 #include "app/Module1.h"
-#include "app/dialogs/RefEditorPictures.h"
+#include "app/dialogs/DialogWindow.h"
+#include "controls/skinned_button/XPButton.h"
 #include "platform/AppPath.h"
 #include "platform/Dialogs.h"
+#include "platform/PropertyBag.h"
 #include "platform/ShellOpen.h"
+#include "platform/StoredInstances.h"
 #include "platform/SystemColors.h"
 
 #include <QApplication>
@@ -12,13 +15,13 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
-#include <QToolButton>
 
 #include <cmath>
 
@@ -65,8 +68,7 @@ frmEditScriptRef *frmEditScriptRef::showWindow()
         s_window->Form_Load();
     }
     s_window->show();
-    s_window->raise();
-    s_window->activateWindow();
+    DialogWindow::Activate(s_window);
     return s_window;
 }
 
@@ -80,9 +82,7 @@ frmEditScriptRef::frmEditScriptRef(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmEditScriptRef"));
     setWindowTitle(QStringLiteral("Edit Script Reference"));
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPointSizeF(8.25);
-    setFont(f);
+    setFont(DialogWindow::DialogFont());
     buildControls();
     resize(toPixels(kClientWidth), toPixels(kClientHeight));
 }
@@ -127,28 +127,59 @@ void frmEditScriptRef::showText(QLineEdit *box, const QString &text)
     box->setCursorPosition(0);
 }
 
+void frmEditScriptRef::readStoredButton(PictureButton *button)
+{
+    const QString name = button->objectName();
+    PropertyBag bag;
+    QString why;
+    if (storedinstances::read(QStringLiteral("frmEditScriptRef"), name, &bag, &why)) {
+        try {
+            button->UserControl_ReadProperties(bag);
+            return;
+        } catch (const PropertyBagError &ex) {
+            why = QStringLiteral("the value of \"%1\" is not valid (%2)")
+                      .arg(ex.Key, QString::fromStdString(ex.what()));
+        } catch (const std::exception &ex) {
+            why = QString::fromStdString(ex.what());
+        }
+    }
+    // The button still works, with the defaults of every stored property (and no picture).
+    qWarning("The stored settings of %s could not be read: %s", qPrintable(name), qPrintable(why));
+    try {
+        button->UserControl_ReadProperties(PropertyBag());
+    } catch (const std::exception &ex) {
+        qWarning("The default properties of %s could not be applied: %s", qPrintable(name), ex.what());
+    }
+}
+
 void frmEditScriptRef::buildControls()
 {
-    auto label = [](QWidget *parent, const char *name, const QString &text) {
+    auto frame = [this](const char *name, const QString &caption, int left, int top, int width, int height) {
+        auto *f = new QGroupBox(caption, this);
+        f->setObjectName(QLatin1String(name));
+        place(f, left, top, width, height);
+        return f;
+    };
+    auto label = [this](QWidget *parent, const char *name, const QString &text, int left, int top, int width) {
         auto *l = new QLabel(text, parent);
         l->setObjectName(QLatin1String(name));
+        place(l, left, top, width, 255);
         return l;
     };
     QFont bold = font();
     bold.setBold(true);
-    auto shownBox = [&](QWidget *parent, const char *name) {
+    auto shownBox = [&](QWidget *parent, const char *name, int left, int top, int width) {
         auto *b = new QLineEdit(parent);
         b->setObjectName(QLatin1String(name));
         b->setFont(bold);
         b->setReadOnly(true);
         setBack(b, normalColor());
+        place(b, left, top, width, 315);
         return b;
     };
 
     // Tools: the selected command, its usage line and the commands.
-    Frame1 = new QGroupBox(QStringLiteral("Tools"), this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    place(Frame1, 120, 0, 11655, 1455);
+    Frame1 = frame("Frame1", QStringLiteral("Tools"), 120, 0, 11655, 1455);
     {
         // Only the caption is blue; the labels inside keep the usual text colour.
         QPalette blue = Frame1->palette();
@@ -161,61 +192,51 @@ void frmEditScriptRef::buildControls()
         p.setColor(QPalette::WindowText, text);
         l->setPalette(p);
     };
-    Label3 = label(Frame1, "Label3", QStringLiteral("Command:"));
-    place(Label3, 240, 375, 1095, 255);
+    Label3 = label(Frame1, "Label3", QStringLiteral("Command:"), 240, 375, 1095);
     usualText(Label3);
-    txtCMD = shownBox(Frame1, "txtCMD");
-    place(txtCMD, 1440, 330, 2655, 315);
-    Label4 = label(Frame1, "Label4", QStringLiteral("Usage:"));
-    place(Label4, 240, 885, 1095, 255);
+    txtCMD = shownBox(Frame1, "txtCMD", 1440, 330, 2655);
+    Label4 = label(Frame1, "Label4", QStringLiteral("Usage:"), 240, 885, 1095);
     usualText(Label4);
-    txtDESCR1 = shownBox(Frame1, "txtDESCR1");
-    place(txtDESCR1, 1440, 840, 9975, 315);
+    txtDESCR1 = shownBox(Frame1, "txtDESCR1", 1440, 840, 9975);
 
     struct Pic {
         PictureButton **button;
         const char *name;
-        const char *picture;
         const char *tip;
         int left;
     };
     const Pic pics[] = {
-        {&btnEDIT, "btnEDIT", "edit", "Edit current", 5400},
-        {&btnOK, "btnOK", "save", "Save", 6240},
-        {&btnCancel, "btnCancel", "cancel", "Cancel", 6720},
-        {&btnREFRESH, "btnREFRESH", "refresh", "Refresh", 7560},
+        {&btnEDIT, "btnEDIT", "Edit current", 5400},
+        {&btnOK, "btnOK", "Save", 6240},
+        {&btnCancel, "btnCancel", "Cancel", 6720},
+        {&btnREFRESH, "btnREFRESH", "Refresh", 7560},
     };
     for (const Pic &pic : pics) {
         auto *b = new PictureButton(Frame1);
         b->setObjectName(QLatin1String(pic.name));
         b->setToolTip(QLatin1String(pic.tip));
-        b->setIcon(refeditor::picture(QLatin1String(pic.picture)));
-        b->setIconSize(QSize(refeditor::PictureSide, refeditor::PictureSide));
-        b->setFocusPolicy(Qt::StrongFocus);
         place(b, pic.left, 240, kPictureButtonSide, kPictureButtonSide);
+        readStoredButton(b);
         *pic.button = b;
     }
-    btnHELP = new QPushButton(QStringLiteral("Help"), Frame1);
-    btnHELP->setObjectName(QStringLiteral("btnHELP"));
-    btnHELP->setToolTip(QStringLiteral("Displays helpfile"));
-    btnHELP->setAutoDefault(false);
-    place(btnHELP, 8520, 240, 1215, 375);
+    auto plainButton = [this](QWidget *parent, const char *name, const QString &caption, const QString &tip, int left) {
+        auto *b = new QPushButton(caption, parent);
+        b->setObjectName(QLatin1String(name));
+        b->setToolTip(tip);
+        b->setAutoDefault(false);
+        place(b, left, 240, 1215, 375);
+        return b;
+    };
+    btnHELP = plainButton(Frame1, "btnHELP", QStringLiteral("Help"), QStringLiteral("Displays helpfile"), 8520);
 
     // Edit: the description.
-    Frame2 = new QGroupBox(QStringLiteral("Edit"), this);
-    Frame2->setObjectName(QStringLiteral("Frame2"));
-    place(Frame2, 120, 1560, 11655, 1215);
-    Label5 = label(Frame2, "Label5", QStringLiteral("Description:"));
-    place(Label5, 240, 525, 1095, 255);
-    txtDESCR2 = shownBox(Frame2, "txtDESCR2");
-    place(txtDESCR2, 1440, 480, 9975, 315);
+    Frame2 = frame("Frame2", QStringLiteral("Edit"), 120, 1560, 11655, 1215);
+    Label5 = label(Frame2, "Label5", QStringLiteral("Description:"), 240, 525, 1095);
+    txtDESCR2 = shownBox(Frame2, "txtDESCR2", 1440, 480, 9975);
 
     // View: the filters, the grid and the category.
-    Frame3 = new QGroupBox(QStringLiteral("View"), this);
-    Frame3->setObjectName(QStringLiteral("Frame3"));
-    place(Frame3, 120, 2880, 11655, 4575);
-    Label1 = label(Frame3, "Label1", QStringLiteral("Filter:"));
-    place(Label1, 120, 405, 465, 255);
+    Frame3 = frame("Frame3", QStringLiteral("View"), 120, 2880, 11655, 4575);
+    Label1 = label(Frame3, "Label1", QStringLiteral("Filter:"), 120, 405, 465);
     auto filterBox = [&](const char *name, int left, int width) {
         auto *b = new QLineEdit(Frame3);
         b->setObjectName(QLatin1String(name));
@@ -242,43 +263,50 @@ void frmEditScriptRef::buildControls()
     DataGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     DataGrid1->verticalHeader()->setDefaultSectionSize(DataGrid1->fontMetrics().height() + 6);
     DataGrid1->horizontalHeader()->setStretchLastSection(false);
+    // A double-click anywhere on the grid, its fixed first column included.
     DataGrid1->viewport()->installEventFilter(this);
+    DataGrid1->verticalHeader()->viewport()->installEventFilter(this);
     place(DataGrid1, 120, 720, 11415, 3375);
 
-    Cate = label(Frame3, "Cate", QStringLiteral("Category:"));
-    place(Cate, 8640, 4245, 795, 255);
+    Cate = label(Frame3, "Cate", QStringLiteral("Category:"), 8640, 4245, 795);
     Combo1 = new QComboBox(Frame3);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setEditable(true);
     Combo1->setInsertPolicy(QComboBox::NoInsert);
+    // A typed text stands as typed (no category name is completed into it), and Enter picks
+    // nothing: only a pick from the list runs the category query.
+    Combo1->setCompleter(nullptr);
+    Combo1->lineEdit()->installEventFilter(this);
     place(Combo1, 9480, 4200, 2055, 315);
 
     // Belongs to the window and lies over the right end of the Tools frame.
-    btnRESET = new QPushButton(QStringLiteral("Reset"), this);
-    btnRESET->setObjectName(QStringLiteral("btnRESET"));
-    btnRESET->setToolTip(QStringLiteral("Resets the database"));
-    btnRESET->setAutoDefault(false);
-    place(btnRESET, 10320, 240, 1215, 375);
+    btnRESET = plainButton(this, "btnRESET", QStringLiteral("Reset"), QStringLiteral("Resets the database"), 10320);
     btnRESET->raise();
 
     connect(Combo1, &QComboBox::activated, this, [this](int) { Combo1_Click(); });
     connect(fltCMD, &QLineEdit::textChanged, this, [this] { fltCMD_Change(); });
     connect(fltUSAGE, &QLineEdit::textChanged, this, [this] { fltUSAGE_Change(); });
     connect(fltDESCR, &QLineEdit::textChanged, this, [this] { fltDESCR_Change(); });
-    connect(btnEDIT, &QAbstractButton::clicked, this, [this] { btnEDIT_Click(); });
-    connect(btnOK, &QAbstractButton::clicked, this, [this] { btnOK_Click(); });
-    connect(btnCancel, &QAbstractButton::clicked, this, [this] { btnCancel_Click(); });
-    connect(btnREFRESH, &QAbstractButton::clicked, this, [this] { btnREFRESH_Click(); });
+    connect(btnEDIT, &XPButton::Click, this, [this] { btnEDIT_Click(); });
+    connect(btnOK, &XPButton::Click, this, [this] { btnOK_Click(); });
+    connect(btnCancel, &XPButton::Click, this, [this] { btnCancel_Click(); });
+    connect(btnREFRESH, &XPButton::Click, this, [this] { btnREFRESH_Click(); });
     connect(btnRESET, &QAbstractButton::clicked, this, [this] { btnRESET_Click(); });
     connect(btnHELP, &QAbstractButton::clicked, this, [this] { btnHELP_Click(); });
 }
 
 bool frmEditScriptRef::eventFilter(QObject *watched, QEvent *e)
 {
-    if (watched == DataGrid1->viewport() && e->type() == QEvent::MouseButtonDblClick
+    if ((watched == DataGrid1->viewport() || watched == DataGrid1->verticalHeader()->viewport())
+        && e->type() == QEvent::MouseButtonDblClick
         && static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton) {
         DataGrid1_DblClick();
         return true;
+    }
+    if (watched == Combo1->lineEdit() && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            return true;
     }
     return QWidget::eventFilter(watched, e);
 }
@@ -288,6 +316,9 @@ bool frmEditScriptRef::eventFilter(QObject *watched, QEvent *e)
 
 void frmEditScriptRef::Form_Load()
 {
+    // Nothing is being edited, with or without a database.
+    btnOK->setEnabled(false);
+    btnCancel->setEnabled(false);
     setCursor(Qt::WaitCursor);
     const QString path = ResolveFile(apppath::file(ScriptRefDb::FileName));
     if (path.isEmpty()) {
@@ -311,8 +342,6 @@ void frmEditScriptRef::Form_Load()
     Combo1->setEditText(m.CategoryName[0]);
     Combo1_Click();
 
-    btnOK->setEnabled(false);
-    btnCancel->setEnabled(false);
     DataGrid1->setColumnWidth(0, fltCMD->width());
     DataGrid1->setColumnWidth(1, fltUSAGE->width());
     DataGrid1->setColumnWidth(2, fltDESCR->width());
@@ -570,9 +599,13 @@ void frmEditScriptRef::btnRESET_Click()
         return;
 
     // The window's own commands rest while the walk runs (pending events are processed during it).
-    QList<QWidget *> commands{btnEDIT, btnOK, btnCancel, btnREFRESH, btnHELP, btnRESET,
-                              Combo1, fltCMD, fltUSAGE, fltDESCR, DataGrid1};
-    QList<bool> wasEnabled;
+    const QList<PictureButton *> pictureButtons{btnEDIT, btnOK, btnCancel, btnREFRESH};
+    const QList<QWidget *> commands{btnHELP, btnRESET, Combo1, fltCMD, fltUSAGE, fltDESCR, DataGrid1};
+    QList<bool> pictureWasEnabled, wasEnabled;
+    for (PictureButton *b : pictureButtons) {
+        pictureWasEnabled << b->Enabled();
+        b->setEnabled(false);
+    }
     for (QWidget *w : commands) {
         wasEnabled << w->isEnabled();
         w->setEnabled(false);
@@ -586,6 +619,8 @@ void frmEditScriptRef::btnRESET_Click()
     }
     processPendingEvents();
     m_resetting = false;
+    for (int i = 0; i < pictureButtons.size(); ++i)
+        pictureButtons.at(i)->setEnabled(pictureWasEnabled.at(i));
     for (int i = 0; i < commands.size(); ++i)
         commands.at(i)->setEnabled(wasEnabled.at(i));
 

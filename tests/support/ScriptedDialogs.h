@@ -50,3 +50,17 @@ private:
     QQueue<std::optional<quint32>> m_colors;
     DialogService *m_previous;
 };
+
+// While it lives, the platform's own dialogs are used: for a test that drives a real dialog itself
+// (and closes it from a timer). The service before it comes back when it goes.
+class UsePlatformDialogs
+{
+public:
+    UsePlatformDialogs() : m_previous(DialogService::installed()) { DialogService::install(nullptr); }
+    ~UsePlatformDialogs() { DialogService::install(m_previous); }
+    UsePlatformDialogs(const UsePlatformDialogs &) = delete;
+    UsePlatformDialogs &operator=(const UsePlatformDialogs &) = delete;
+
+private:
+    DialogService *m_previous;
+};
