@@ -45,6 +45,18 @@ void typeKeys(frmMain &frm, const QString &keys)
     }
 }
 
+// The main window over the help rows, shown, with an empty text and completion as given.
+frmMain &typingWindow(fixture::MainWindow &w, bool autoComplete = true)
+{
+    const QString error = fixture::writeDatabase(w.databasePath(), helpRows());
+    if (!error.isEmpty())
+        qFatal("%s", qPrintable(error));
+    frmMain &frm = w.load();
+    M().AutoComplete = autoComplete;
+    frm.VEXA_RTBSyntax1->setText(QString());
+    return frm;
+}
+
 } // namespace
 
 class tst_AutoComplete : public QObject
@@ -121,11 +133,8 @@ void tst_AutoComplete::completion()
     QFETCH(int, records);
 
     fixture::MainWindow w;
-    QCOMPARE(fixture::writeDatabase(w.databasePath(), helpRows()), QString());
-    frmMain &frm = w.load();
-    M().AutoComplete = autoComplete;
+    frmMain &frm = typingWindow(w, autoComplete);
     VEXA_RTBSyntax *ed = frm.VEXA_RTBSyntax1;
-    ed->setText(QString());
 
     typeKeys(frm, keys.left(keys.size() - 1));
     const int before = M().History.UndoList().size();
@@ -362,11 +371,8 @@ void tst_AutoComplete::programTextIsNotCompleted()
 void tst_AutoComplete::busyDatabaseIsAskedOncePerRefresh()
 {
     fixture::MainWindow w;
-    QCOMPARE(fixture::writeDatabase(w.databasePath(), helpRows()), QString());
-    frmMain &frm = w.load();
-    M().AutoComplete = true;
+    frmMain &frm = typingWindow(w);
     VEXA_RTBSyntax *ed = frm.VEXA_RTBSyntax1;
-    ed->setText(QString());
     typeKeys(frm, QStringLiteral("wait "));
     QVERIFY(frm.List4->isHidden());
 
@@ -405,11 +411,8 @@ void tst_AutoComplete::userMoveHidesTheList()
 {
     QFETCH(int, key);
     fixture::MainWindow w;
-    QCOMPARE(fixture::writeDatabase(w.databasePath(), helpRows()), QString());
-    frmMain &frm = w.load();
-    M().AutoComplete = true;
+    frmMain &frm = typingWindow(w);
     VEXA_RTBSyntax *ed = frm.VEXA_RTBSyntax1;
-    ed->setText(QString());
     typeKeys(frm, QStringLiteral("abc wait"));
     QVERIFY(!frm.List4->isHidden());
     QTest::keyClick(ed->box(), Qt::Key_Home, Qt::ShiftModifier);
