@@ -80,6 +80,7 @@ private slots:
     void savePositionWritesPlacementKeys();
     void placementRoundTrip_data();
     void placementRoundTrip();
+    void placementRoundTripUnderAWindowManager();
     void storedPlacementBeyondTheScreenIsClamped();
     void statusBarShowsTheLineAfterALoad_data();
     void statusBarShowsTheLineAfterALoad();
@@ -388,6 +389,32 @@ void tst_MainWindow::placementRoundTrip()
         w->funSavePos_Click();
         QCOMPARE(placementKeys(), stored);
         QCOMPARE(setting("FormPos_State"), QStringLiteral("0"));
+        delete m_frm;
+        m_frm = nullptr;
+    }
+}
+
+// The same round trip with the platform's own frame, on a display with a window manager (run with
+// QT_QPA_PLATFORM=xcb under one, e.g. Xvfb with openbox); skipped where windows get no frame.
+void tst_MainWindow::placementRoundTripUnderAWindowManager()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("Needs a display with a window manager (xcb)");
+    const QStringList stored{QStringLiteral("1500"), QStringLiteral("3000"), QStringLiteral("9000"),
+                             QStringLiteral("7500")};
+    for (int k = 0; k < 4; ++k)
+        putSetting(kPlacementKeys[k], stored.at(k));
+    putSetting("FormPos_State", QStringLiteral("0"));
+    for (int round = 0; round < 3; ++round) {
+        frmMain *w = startWindow();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QTest::qWait(300);
+        if (WindowFrame::instance().margins(w).isNull())
+            QSKIP("The window got no frame: no window manager");
+        QTRY_COMPARE(w->frameGeometry(), QRect(200, 100, 600, 500));
+        w->funSavePos_Click();
+        QCOMPARE(placementKeys(), stored);
         delete m_frm;
         m_frm = nullptr;
     }
