@@ -34,6 +34,12 @@ using bench::settle;
 
 
 
+// The rich-text box inside the editor, which the keys are sent to as a user's keys are.
+RichTextBox *boxOf(const std::unique_ptr<VEXA_RTBSyntax> &editor)
+{
+    return editor->findChild<RichTextBox *>();
+}
+
 // Records an undo step at every change while `recording` is on, as the main window does.
 class RecordingHost : public EditorHost, public EditorEvents
 {
@@ -122,7 +128,7 @@ void typeMidLine(benchmark::State &state, bool recording)
     Fixture &f = fixture(int(state.range(0)));
     f.host.recording = recording;
     f.host.recordSeconds = 0;
-    RichTextBox *box = f.editor->box();
+    RichTextBox *box = boxOf(f.editor);
     box->setSelStart(box->lineStart(f.midLine) + box->lineLength(f.midLine) / 2);
     settle();
     for (auto _ : state) {

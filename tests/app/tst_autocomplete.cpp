@@ -2,6 +2,8 @@
 // completion leaves, and the command help box with its usage line from the reference database.
 
 #include "app/ReferenceFixture.h"
+#include "platform/RichTextBoxProbe.h"
+#include "controls/syntax_editor/EditorBox.h"
 
 #include "app/ScriptRefDb.h"
 
@@ -34,7 +36,7 @@ QStringList listEntries(const QListWidget *list)
 // Types the keys into the editor; "\b" is Backspace and "\x1b" Escape.
 void typeKeys(frmMain &frm, const QString &keys)
 {
-    QWidget *box = frm.VEXA_RTBSyntax1->box();
+    QWidget *box = boxOf(frm.VEXA_RTBSyntax1);
     for (const QChar ch : keys) {
         if (ch == QLatin1Char('\b'))
             QTest::keyClick(box, Qt::Key_Backspace);
@@ -155,7 +157,7 @@ void tst_AutoComplete::completion()
     QVERIFY(M().History.RedoList().isEmpty());
     QVERIFY(!frm.SkipAutoComplete);
     if (listShown)
-        QCOMPARE(frm.focusWidget(), static_cast<QWidget *>(ed->box()));
+        QVERIFY(boxHoldsFocus(frm, ed));
 }
 
 void tst_AutoComplete::recordsOfOneCompletion()
@@ -202,14 +204,14 @@ void tst_AutoComplete::placedUnderTheCaret()
 
     // The list ends up under the end of the completed word "wait".
     QCOMPARE(ed->SelText(), QStringLiteral("it"));
-    RichTextBox *box = ed->box();
+    RichTextBox *box = boxOf(ed);
     QVERIFY(!frm.List4->isHidden());
     // The list's top-left corner lies below the caret by the height of a line of the window's
     // font and 100 twips (7 pixels here): the point that far above it is, by the box's own hit
     // test, the caret's place after "wait".
-    const QPoint corner = box->viewport()->mapFrom(frm.List4->parentWidget(), frm.List4->pos());
+    const QPoint corner = RichTextBoxProbe::viewport(*box)->mapFrom(frm.List4->parentWidget(), frm.List4->pos());
     const int above = QFontMetrics(frm.font()).height() + 7;
-    QCOMPARE(box->toModelPos(box->cursorForPosition(corner + QPoint(1, 2 - above)).position()), int(ed->Text().size()));
+    QCOMPARE(RichTextBoxProbe::positionAt(*box, corner + QPoint(1, 2 - above)), int(ed->Text().size()));
     QCOMPARE(frm.List4->size(), QSize(frm.toPixels(1935), frm.toPixels(1425)));
     // The help box directly under the list, as wide as its text and 75 twips (5 pixels) more.
     QCOMPARE(frm.Picture2->pos(), frm.List4->geometry().bottomLeft() + QPoint(0, 1));
@@ -313,7 +315,7 @@ void tst_AutoComplete::acceptFromTheList()
     QCOMPARE(ed->SelStart(), 24);
     QVERIFY(frm.List4->isHidden());
     QVERIFY(frm.Picture2->isHidden());
-    QCOMPARE(frm.focusWidget(), static_cast<QWidget *>(ed->box()));
+    QVERIFY(boxHoldsFocus(frm, ed));
 }
 
 void tst_AutoComplete::helpBoxStepsAsideWhilePressed()
@@ -391,7 +393,7 @@ void tst_AutoComplete::busyDatabaseIsAskedOncePerRefresh()
 
     // Once the lock is gone, the next refresh reads the usage line again.
     QCOMPARE(writer.exec(QStringLiteral("ROLLBACK")), QString());
-    QTest::keyClick(ed->box(), Qt::Key_Down);
+    QTest::keyClick(boxOf(ed), Qt::Key_Down);
     QCOMPARE(frm.List4->currentRow(), 1);
     QCOMPARE(frm.Picture2->text(), QStringLiteral("accum <n> trigger_if_equal <value> <target> <trigger>"));
 }
@@ -415,11 +417,11 @@ void tst_AutoComplete::userMoveHidesTheList()
     VEXA_RTBSyntax *ed = frm.VEXA_RTBSyntax1;
     typeKeys(frm, QStringLiteral("abc wait"));
     QVERIFY(!frm.List4->isHidden());
-    QTest::keyClick(ed->box(), Qt::Key_Home, Qt::ShiftModifier);
+    QTest::keyClick(boxOf(ed), Qt::Key_Home, Qt::ShiftModifier);
     QCOMPARE(ed->SelLength(), 8);
     QVERIFY(frm.List4->isHidden());
     QVERIFY(frm.Picture2->isHidden());
-    QTest::keyClick(ed->box(), Qt::Key(key));
+    QTest::keyClick(boxOf(ed), Qt::Key(key));
     QTEST(ed->Text(), "text");
     QTEST(ed->SelStart(), "selStart");
     QTEST(ed->SelLength(), "selLength");

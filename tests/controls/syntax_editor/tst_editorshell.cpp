@@ -1,4 +1,5 @@
 #include "controls/syntax_editor/VEXA_RTBSyntax.h"
+#include "controls/syntax_editor/EditorBox.h"
 
 #include <QClipboard>
 #include <QtTest>
@@ -120,7 +121,7 @@ void tst_EditorShell::otherClipboardKeys()
     ed->setSelLength(1);
     QApplication::clipboard()->setText(QStringLiteral("XY"));
     host->calls.clear();
-    QTest::keyClick(ed->box(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTest::keyClick(boxOf(ed), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QTEST(ed->Text(), "text");
     QTEST(QApplication::clipboard()->text(), "clipboard");
     QTEST(int(host->only("Change").size()), "changes");
@@ -148,7 +149,7 @@ void tst_EditorShell::ctrlShortcutsCallHostOnce()
     QFETCH(QString, call);
     ed->setText(QStringLiteral("abc"));
     host->calls.clear();
-    QTest::keyClick(ed->box(), Qt::Key(key), Qt::ControlModifier);
+    QTest::keyClick(boxOf(ed), Qt::Key(key), Qt::ControlModifier);
     QCOMPARE(host->only(call), QStringList{call});
     // Only the Ctrl key itself is raised, not the letter.
     QCOMPARE(host->only("KeyDown"), QStringList{"KeyDown(17,2)"});
@@ -158,13 +159,13 @@ void tst_EditorShell::ctrlShortcutsCallHostOnce()
     host->calls.clear();
     const QChar control(QChar::fromLatin1(char(key - Qt::Key_A + 1)));
     QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier, QString(control));
-    QApplication::sendEvent(ed->box(), &press);
+    QApplication::sendEvent(boxOf(ed), &press);
     QCOMPARE(host->only(call), QStringList{call});
 }
 
 void tst_EditorShell::ctrlShiftZIsNotAShortcutOnKeyDown()
 {
-    QTest::keyClick(ed->box(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(boxOf(ed), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY(host->only("KeyDown").contains(QStringLiteral("KeyDown(90,3)")));
     // The stroke still makes control character 26, which the key-press route turns into Undo.
     QCOMPARE(host->only("Undo").size(), 1);
@@ -187,13 +188,13 @@ void tst_EditorShell::controlCharactersNeverReachKeyPress()
     QFETCH(QString, call);
     // A key whose key-down the host turns into another letter, typing the control character.
     host->keyDown = [&](int &k, int &s) { k = 'A' + ascii - 1; s = shiftbits::Ctrl | shiftbits::Shift; };
-    QTest::keyClick(ed->box(), Qt::Key_F5);
+    QTest::keyClick(boxOf(ed), Qt::Key_F5);
     QCOMPARE(host->only(call), QStringList{call});
     QVERIFY(host->only("KeyPress").isEmpty());
     // Every other character reaches KeyPress.
     host->keyDown = nullptr;
     host->calls.clear();
-    QTest::keyClick(ed->box(), Qt::Key_Q);
+    QTest::keyClick(boxOf(ed), Qt::Key_Q);
     QCOMPARE(host->only("KeyPress"), QStringList{"KeyPress(113)"});
 }
 
@@ -227,7 +228,7 @@ void tst_EditorShell::tabRule()
     QApplication::setActiveWindow(ed);
     QVERIFY(QTest::qWaitForWindowActive(ed));
     ed->setFocus();
-    QTRY_VERIFY(ed->box()->hasFocus());
+    QTRY_VERIFY(boxOf(ed)->hasFocus());
     ed->setSelStart(1);
     ed->setSelLength(1);
     host->calls.clear();
@@ -238,11 +239,11 @@ void tst_EditorShell::tabRule()
             k = vk::Tab;
     };
     QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(mods));
-    QApplication::sendEvent(ed->box(), &press);
+    QApplication::sendEvent(boxOf(ed), &press);
     QCOMPARE(ed->Text(), expected);
     QCOMPARE(host->only("KeyDown"), QStringList{keyDown});
     QVERIFY(host->only("KeyPress").isEmpty());
-    QVERIFY(ed->box()->hasFocus());
+    QVERIFY(boxOf(ed)->hasFocus());
 }
 
 void tst_EditorShell::changedCharacterIsInserted()
@@ -253,7 +254,7 @@ void tst_EditorShell::changedCharacterIsInserted()
         else if (a == 'x')
             a = 0;
     };
-    QTest::keyClicks(ed->box(), QStringLiteral("a[x"));
+    QTest::keyClicks(boxOf(ed), QStringLiteral("a[x"));
     QCOMPARE(ed->Text(), QStringLiteral("a{"));
 }
 
@@ -261,14 +262,14 @@ void tst_EditorShell::innerBoxFillsControl()
 {
     ed->show();
     ed->resize(321, 123);
-    QCOMPARE(ed->box()->geometry(), QRect(0, 0, 321, 123));
+    QCOMPARE(boxOf(ed)->geometry(), QRect(0, 0, 321, 123));
 }
 
 void tst_EditorShell::failingHandlerDoesNotEndTheProgram()
 {
     host->throwInChange = true;
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Change"));
-    QTest::keyClick(ed->box(), Qt::Key_A);
+    QTest::keyClick(boxOf(ed), Qt::Key_A);
     QCOMPARE(ed->Text(), QStringLiteral("a"));
 }
 
@@ -276,8 +277,8 @@ void tst_EditorShell::mouseCoordinatesPassedOn()
 {
     ed->show();
     QVERIFY(QTest::qWaitForWindowExposed(ed));
-    QTest::mousePress(ed->box()->viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 20));
-    QTest::mouseRelease(ed->box()->viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 20));
+    QTest::mousePress(viewOf(ed), Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 20));
+    QTest::mouseRelease(viewOf(ed), Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 20));
     // Twips of the box's client area, 15 to a pixel.
     QCOMPARE(host->only("MouseDown"), QStringList{"MouseDown(1,1,150,300)"});
     QCOMPARE(host->only("Click").size(), 1);

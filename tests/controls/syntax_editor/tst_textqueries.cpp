@@ -1,6 +1,8 @@
 // The text queries and the script analysis of the syntax editor.
 
 #include "controls/syntax_editor/VEXA_RTBSyntax.h"
+#include "platform/RichTextBoxProbe.h"
+#include "controls/syntax_editor/EditorBox.h"
 
 #include <QScrollBar>
 #include <QTextBlock>
@@ -122,7 +124,7 @@ void TestTextQueries::posFromCharAndScrolling()
     for (int i = 0; i < 200; ++i)
         lines << QStringLiteral("line %1").arg(i);
     editor.setText(lines.join(QStringLiteral("\r\n")));
-    RichTextBox *box = editor.box();
+    RichTextBox *box = boxOf(&editor);
 
     auto xy = [&](int pos) {
         const qint32 packed = editor.GetPosFromChar(pos).value<qint32>();
@@ -133,23 +135,23 @@ void TestTextQueries::posFromCharAndScrolling()
     // the caret rectangle) finds the same position just inside it.
     const int target = box->lineStart(3) + 2;
     const QPoint third = xy(target);
-    QCOMPARE(box->toModelPos(box->cursorForPosition(third + QPoint(1, 2)).position()), target);
+    QCOMPARE(RichTextBoxProbe::positionAt(*box, third + QPoint(1, 2)), target);
     QVERIFY(third.x() > origin.x());
     QVERIFY(third.y() > origin.y());
     // A position past the end is that of the end.
     QCOMPARE(xy(1 << 30), xy(box->textLength()));
 
     editor.LineScroll(10);
-    QCOMPARE(box->verticalScrollBar()->value(), 10);
+    QCOMPARE(box->scrollPosition().y(), 10);
     QVERIFY(xy(0).y() < 0);
     // Line 10 is now the top line of the view.
     QVERIFY(xy(box->lineStart(10)).y() >= 0);
     QVERIFY(xy(box->lineStart(10)).y() <= origin.y());
     QVERIFY(xy(box->lineStart(9)).y() < 0);
     editor.LineScroll(-4);
-    QCOMPARE(box->verticalScrollBar()->value(), 6);
+    QCOMPARE(box->scrollPosition().y(), 6);
     editor.LineScroll(-100);
-    QCOMPARE(box->verticalScrollBar()->value(), 0);
+    QCOMPARE(box->scrollPosition().y(), 0);
 }
 
 void TestTextQueries::charNr_data()
@@ -212,7 +214,7 @@ void TestTextQueries::caretLine()
     editor.setSelStart(caret);
     QCOMPARE(editor.SelStart(), caret);
     QCOMPARE(editor.GetCurrentLine(), line);
-    QCOMPARE(editor.box()->lineFromChar(caret), line - 1);
+    QCOMPARE(boxOf(&editor)->lineFromChar(caret), line - 1);
     QCOMPARE(int(editor.GetColumn()), column);
     QCOMPARE(editor.GetLineText(), lineText);
 }
