@@ -65,6 +65,11 @@ enum Alignment : int { AlignLeft = 0, AlignRight = 1, AlignCenter = 2, AlignJust
 constexpr int MaxTabStops = 32;
 // Indents, tab positions and offsets are kept within +-MaxTwips.
 constexpr int MaxTwips = 32767;
+// A twips value brought within +-MaxTwips.
+constexpr int clampTwips(qint64 v)
+{
+    return int(v < -MaxTwips ? -MaxTwips : (v > MaxTwips ? MaxTwips : v));
+}
 constexpr double MaxPointSize = 1638.0;
 constexpr int DefaultTabWidth = 720;
 

@@ -25,10 +25,7 @@ namespace {
 constexpr int kDefaultHalfPoints = 24;
 constexpr int kMaxHalfPoints = 3276;
 
-int clampTwips(qint64 v)
-{
-    return int(std::clamp<qint64>(v, -richformat::MaxTwips, richformat::MaxTwips));
-}
+using richformat::clampTwips;
 
 // ===========================================================================
 // Writer

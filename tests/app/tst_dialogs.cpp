@@ -11,6 +11,7 @@
 #include "controls/syntax_editor/VEXA_RTBSyntax.h"
 #include "platform/AppPath.h"
 #include "platform/Dialogs.h"
+#include "support/ScriptedDialogs.h"
 #include "platform/RichTextBox.h"
 #include "platform/SettingsStore.h"
 #include "platform/ShellOpen.h"
@@ -162,6 +163,8 @@ void tst_Dialogs::findNext()
         if (notFound)
             step.remove(0, 1);
         const qsizetype before = m_dialogs->messages.size();
+        if (notFound)
+            m_dialogs->answer(mb::OK);
         QTest::mouseClick(f->btnFind, Qt::LeftButton);
         QCOMPARE(selection(), step);
         if (notFound) {
@@ -267,6 +270,8 @@ void tst_Dialogs::findButtonFollowsTheBox()
     place(QStringLiteral("abc"), 2, 0);
     frmFind *f = openFind(QString());
     QVERIFY(!f->btnFind->isEnabled());
+    m_dialogs->answer(mb::OK); // the two refusals below
+    m_dialogs->answer(mb::OK);
     // Enter runs Find Next also while the button is disabled: the empty text is refused, in
     // both directions, and the caret stays.
     enterIn(f->txtFind);
@@ -312,6 +317,8 @@ void tst_Dialogs::replaceTakesTheMatchFindSelected()
     frmReplace *r = w().ReplaceDialog();
     r->txtFind->setText(QStringLiteral("abc"));
     r->txtReplace->setText(QStringLiteral("x"));
+    m_dialogs->answer(mb::OK); // two "Unable to find" boxes below
+    m_dialogs->answer(mb::OK);
 
     // First: nothing selected, so it only finds "ABC".
     QTest::mouseClick(r->btnReplace, Qt::LeftButton);
@@ -549,6 +556,7 @@ void tst_Dialogs::goToEmptyLineBox()
     QCOMPARE(g->parentWidget(), nullptr);
     QCOMPARE(g->windowType(), Qt::Tool); // not shown in the taskbar
     g->txtLineNr->clear();
+    m_dialogs->answer(mb::OK);
     QTest::mouseClick(g->btnOK, Qt::LeftButton);
     QCOMPARE(m_dialogs->messages.size(), 1);
     QCOMPARE(lastPrompt(), QStringLiteral("Please enter a line number!"));
@@ -613,6 +621,7 @@ void tst_Dialogs::goToBlockHistory()
     QCOMPARE(M().BlockHistory, (QStringList{"game_manager", "spawn_a", "spawn_b", "spawn_a"}));
 
     // Case-sensitive: not found, and kept in the history.
+    m_dialogs->answer(mb::OK);
     goName(QStringLiteral("spawn_c"));
     QCOMPARE(lastPrompt(), QStringLiteral("Scriptblock 'spawn_c' not found."));
     QCOMPARE(m_dialogs->messages.last().title, QStringLiteral("Not found!"));
@@ -948,6 +957,7 @@ void tst_Dialogs::countOpensFindWithoutOwner()
     QFETCH(QString, box);
 
     place(text, 0, 0);
+    m_dialogs->answer(mb::OK);
     w().funCount_Click();
     QCOMPARE(m_dialogs->messages.size(), 1);
     QCOMPARE(lastPrompt(), prompt);

@@ -14,6 +14,7 @@
 #include "controls/syntax_editor/VEXA_RTBSyntax.h"
 #include "platform/AppPath.h"
 #include "platform/Dialogs.h"
+#include "support/ScriptedDialogs.h"
 #include "platform/RichTextBox.h"
 #include "platform/SettingsStore.h"
 #include "platform/ShellOpen.h"
@@ -330,6 +331,8 @@ void tst_Menus::insertMapname()
     M().AutoComplete = true;
     w().FileTitle = fileTitle;
     place(QStringLiteral("0123456789 end"), 10, selLength);
+    if (fileTitle.isEmpty())
+        m_dialogs->answer(mb::OK); // "Load or save your script first."
     w().funInsMap_Click();
     QCOMPARE(editor()->Text(), text);
     QCOMPARE(selection(), selected);
@@ -378,6 +381,7 @@ void tst_Menus::commentAndAccumThroughTheMenu()
     QCOMPARE(editor()->Text(), QStringLiteral("//a\r\n//b"));
     w().funUnComBlock->trigger();
     QCOMPARE(editor()->Text(), QStringLiteral("a\r\nb"));
+    m_dialogs->answer(mb::OK);
     w().funCount->trigger();
     QCOMPARE(m_dialogs->messages.last().prompt, QStringLiteral("The number of opening and closing brackets match!"));
     w().funGoTo->trigger();
@@ -508,6 +512,7 @@ void tst_Menus::toolbarClicksRunCommandsDirectly()
     QCOMPARE(w().FindDialog()->parentWidget(), &w());
 
     place(QStringLiteral("{\r\n{"), 0, 0);
+    m_dialogs->answer(mb::OK);
     QTest::mouseClick(w().tbCOUNT, Qt::LeftButton);
     QCOMPARE(m_dialogs->messages.last().prompt,
              QStringLiteral("There are 2 too many opening brackets ( '{' ) ,\r\nOr there are 2 closing brackets ( '}' ) missing!"));
@@ -529,6 +534,7 @@ void tst_Menus::toolbarClicksRunCommandsDirectly()
     QTest::mouseClick(w().tbSAVE, Qt::RightButton);
     QVERIFY(m_dialogs->requests.isEmpty());
     // Save on a new document goes through Save As (cancelled here).
+    m_dialogs->chooseFile(QString());
     QTest::mouseClick(w().tbSAVE, Qt::LeftButton);
     QCOMPARE(m_dialogs->requests.size(), 1);
     QCOMPARE(m_dialogs->requests.last().kind, DialogService::FileRequest::Save);
@@ -541,6 +547,7 @@ void tst_Menus::toolbarMissingPictures()
     for (ToolbarButton *b : w().ToolbarButtons())
         QCOMPARE(b->ShownPicture(), ToolbarButton::BuiltIn);
     place(QStringLiteral("{"), 0, 0);
+    m_dialogs->answer(mb::OK);
     QTest::mouseClick(w().tbCOUNT, Qt::LeftButton);
     QCOMPARE(m_dialogs->messages.size(), 1);
 
