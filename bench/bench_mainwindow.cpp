@@ -1,0 +1,414 @@
+// Typing and opening in the main window, against a bare Qt editor timed in the same run.
+//
+// Torvale is driven as a user drives it: the script is opened from the command line through Main
+// (the window built, loaded and shown), and keys are typed into the editor as key events, with
+// undo recording and auto-completion on; every key's time includes the repaint that follows
+// (pending events are processed inside the timed region). The reference is a bare
+// QPlainTextEdit of the editor's size and font with a QSyntaxHighlighter of the same word lists
+// (the rule-list highlighter of bench/BenchScripts.h), which gets the same keys at the same place
+// and, for the opening, the same file read, setPlainText and its first paint.
+//
+// Scripts: 1k, 10k and 40k lines, 1 MB and 10 MB, generated in the usual shape; the keys are
+// typed in the middle of the script, at the start of a command line after its indentation.
+// "plain" types letters that no completion word begins with; "words" types "wait 200 trigger ",
+// where completion offers "wait" and "trigger" and the typed letters replace the offered rest.
+//
+// Counters: ref_us (ref_ms) the reference's time for the same work, ratio ours / reference.
+// The time column of the typing rows is the mean time of one key, of the opening rows the time
+// from Main to the first paint of the coloured script.
+//
+// Run:  QT_QPA_PLATFORM=offscreen build/bench/bench_mainwindow
+
+#include "app/Module1.h"
+#include "app/frmMain.h"
+#include "bench/BenchScripts.h"
+#include "controls/syntax_editor/VEXA_RTBSyntax.h"
+#include "platform/AppPath.h"
+#include "platform/Dialogs.h"
+#include "platform/RichTextBox.h"
+#include "platform/SettingsStore.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace bench;
+
+double seconds(Clock::time_point a, Clock::time_point b)
+{
+    return std::chrono::duration<double>(b - a).count();
+}
+
+void settle()
+{
+    QCoreApplication::processEvents();
+}
+
+// ---- Scripts ---------------------------------------------------------------------------------
+
+struct ScriptSize {
+    const char *name;
+    int lines;        // by lines, or
+    qsizetype chars;  // by size
+    int typingIterations;
+    int openIterations;
+};
+
+const ScriptSize kSizes[] = {
+    {"1k_lines", 1000, 0, 10, 5},
+    {"10k_lines", 10000, 0, 10, 5},
+    {"40k_lines", 40000, 0, 10, 3},
+    {"1MB", 0, qsizetype(1) << 20, 5, 3},
+    {"10MB", 0, qsizetype(10) << 20, 3, 2},
+};
+constexpr int kSizeCount = int(sizeof(kSizes) / sizeof(kSizes[0]));
+
+QTemporaryDir &programFolder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+struct Script {
+    QString path;
+    int lines = 0;
+    int probeLine = 0; // where the keys are typed
+};
+
+const Script &script(int index)
+{
+    static Script scripts[kSizeCount];
+    Script &s = scripts[index];
+    if (s.path.isEmpty()) {
+        const ScriptSize &z = kSizes[index];
+        const unsigned seed = 20240601u + unsigned(index);
+        QString text;
+        if (z.lines > 0) {
+            text = ScriptGenerator(seed).generate(z.lines, &s.probeLine);
+            s.lines = z.lines;
+        } else {
+            text = scriptOfSize(z.chars, seed, &s.probeLine, &s.lines);
+        }
+        s.path = QDir(programFolder().path()).filePath(QStringLiteral("bench_%1.script").arg(QLatin1String(z.name)));
+        QFile f(s.path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(text.toLatin1()) != text.size())
+            qFatal("cannot write %s", qPrintable(s.path));
+    }
+    return s;
+}
+
+// ---- Waiting for the first paint -----------------------------------------------------------
+
+// Processes events until a widget that `match` accepts has been painted.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(std::function<bool(QObject *)> match) : m_match(std::move(match))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~PaintWatch() override { qApp->removeEventFilter(this); }
+    void wait()
+    {
+        QElapsedTimer guard;
+        guard.start();
+        while (!m_painted && guard.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+        if (!m_painted)
+            qFatal("no paint within a minute");
+        settle();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_painted && m_match(watched))
+            m_painted = true;
+        return false;
+    }
+
+private:
+    std::function<bool(QObject *)> m_match;
+    bool m_painted = false;
+};
+
+bool isEditorViewport(QObject *o)
+{
+    return o->parent() && qobject_cast<RichTextBox *>(o->parent())
+        && static_cast<RichTextBox *>(o->parent())->viewport() == o;
+}
+
+// ---- The reference editor --------------------------------------------------------------------
+
+struct Reference {
+    std::unique_ptr<QPlainTextEdit> view;
+    PlainHighlighter *highlighter = nullptr;
+};
+
+// A bare editor of the given size and font with the highlighter, shown with `text`.
+void buildReference(Reference &r, const QSize &size, const QFont &font, const QString &text)
+{
+    r.view = std::make_unique<QPlainTextEdit>();
+    r.view->setFont(font);
+    r.view->setLineWrapMode(QPlainTextEdit::NoWrap);
+    r.view->resize(size);
+    r.highlighter = new PlainHighlighter(r.view->document());
+    r.view->setPlainText(text);
+    r.view->show();
+}
+
+QString readScript(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    return QString::fromLatin1(f.readAll());
+}
+
+// ---- The main window -------------------------------------------------------------------------
+
+void closeMainWindow()
+{
+    delete M().MainForm;
+    M().MainForm = nullptr;
+    resetModule1();
+    settle();
+}
+
+// Opens the script as the program does when started with it: Main builds, loads and shows the
+// main window.
+frmMain *openMainWindow(const QString &path)
+{
+    resetModule1();
+    M().Command = path;
+    Main();
+    return M().MainForm;
+}
+
+struct Typing {
+    int index = -1;
+    frmMain *form = nullptr;
+    Reference ref;
+};
+
+Typing &typing(int index)
+{
+    static Typing t;
+    if (t.index != index) {
+        t.ref = Reference();
+        if (t.form)
+            closeMainWindow();
+        t.index = index;
+        t.form = nullptr;
+        if (index < 0)
+            return t;
+        const Script &s = script(index);
+        PaintWatch watch(isEditorViewport);
+        t.form = openMainWindow(s.path);
+        watch.wait();
+        RichTextBox *box = t.form->VEXA_RTBSyntax1->box();
+        buildReference(t.ref, box->size(), box->font(), readScript(s.path));
+        settle();
+    }
+    return t;
+}
+
+void sendKey(QWidget *w, QChar ch)
+{
+    int key = ch.toUpper().unicode();
+    if (ch == QLatin1Char(' '))
+        key = Qt::Key_Space;
+    const QString text(ch);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(w, &release);
+}
+
+// Types the keys at `pos` of the main window's editor; the mean time of one key. The typed text
+// is taken out again afterwards, untimed and unrecorded.
+double typeInMainWindow(frmMain *form, int pos, const QString &keys)
+{
+    VEXA_RTBSyntax *e = form->VEXA_RTBSyntax1;
+    RichTextBox *box = e->box();
+    const int length = box->textLength();
+    e->setSelStart(pos);
+    e->setSelLength(0);
+    settle();
+    double total = 0;
+    for (const QChar ch : keys) {
+        const auto t0 = Clock::now();
+        sendKey(box, ch);
+        settle();
+        total += seconds(t0, Clock::now());
+    }
+    M().UndoRecording = false;
+    e->setSelStart(pos);
+    e->setSelLength(box->textLength() - length);
+    e->setSelText(QString());
+    M().UndoRecording = true;
+    form->List4->hide();
+    form->Picture2->hide();
+    settle();
+    return total / double(keys.size());
+}
+
+double typeInReference(QPlainTextEdit *view, int line, int column, const QString &keys)
+{
+    QTextCursor c(view->document()->findBlockByNumber(line));
+    c.setPosition(c.position() + column);
+    view->setTextCursor(c);
+    settle();
+    double total = 0;
+    for (const QChar ch : keys) {
+        const auto t0 = Clock::now();
+        sendKey(view, ch);
+        settle();
+        total += seconds(t0, Clock::now());
+    }
+    c.setPosition(view->textCursor().position(), QTextCursor::KeepAnchor);
+    c.removeSelectedText();
+    settle();
+    return total / double(keys.size());
+}
+
+void BM_Type(benchmark::State &state, int index, QString keys)
+{
+    Typing &t = typing(index);
+    const Script &s = script(index);
+    RichTextBox *box = t.form->VEXA_RTBSyntax1->box();
+    const int column = 2; // after the two TABs of a command line
+    const int pos = box->lineStart(s.probeLine) + column;
+    double ours = 0;
+    double ref = 0;
+    for (auto _ : state) {
+        const double o = typeInMainWindow(t.form, pos, keys);
+        ref += typeInReference(t.ref.view.get(), s.probeLine, column, keys);
+        state.SetIterationTime(o);
+        ours += o;
+    }
+    const double n = double(state.iterations());
+    state.counters["ref_us"] = benchmark::Counter(ref * 1e6 / n);
+    state.counters["ratio"] = benchmark::Counter(ours / ref);
+    state.counters["lines"] = benchmark::Counter(s.lines);
+}
+
+// From Main to the first paint of the loaded, coloured script; the reference reads the same
+// file, builds its editor, sets the text and paints.
+void BM_Open(benchmark::State &state, int index)
+{
+    typing(-1); // one big document in memory at a time
+    const Script &s = script(index);
+    QSize size;
+    QFont font;
+    double ours = 0;
+    double ref = 0;
+    for (auto _ : state) {
+        {
+            PaintWatch watch(isEditorViewport);
+            const auto t0 = Clock::now();
+            frmMain *form = openMainWindow(s.path);
+            watch.wait();
+            const double o = seconds(t0, Clock::now());
+            state.SetIterationTime(o);
+            ours += o;
+            size = form->VEXA_RTBSyntax1->box()->size();
+            font = form->VEXA_RTBSyntax1->box()->font();
+            closeMainWindow();
+        }
+        {
+            Reference r;
+            QObject *viewport = nullptr;
+            PaintWatch watch([&](QObject *o) { return o == viewport; });
+            const auto t0 = Clock::now();
+            const QString text = readScript(s.path);
+            r.view = std::make_unique<QPlainTextEdit>();
+            viewport = r.view->viewport();
+            r.view->setFont(font);
+            r.view->setLineWrapMode(QPlainTextEdit::NoWrap);
+            r.view->resize(size);
+            r.highlighter = new PlainHighlighter(r.view->document());
+            r.view->setPlainText(text);
+            r.view->show();
+            watch.wait();
+            ref += seconds(t0, Clock::now());
+        }
+        settle();
+    }
+    const double n = double(state.iterations());
+    state.counters["ref_ms"] = benchmark::Counter(ref * 1e3 / n);
+    state.counters["ratio"] = benchmark::Counter(ours / ref);
+    state.counters["lines"] = benchmark::Counter(s.lines);
+}
+
+void registerAll()
+{
+    const QString plain = QStringLiteral("xqxqxqxq");
+    const QString words = QStringLiteral("wait 200 trigger ");
+    for (int i = 0; i < kSizeCount; ++i) {
+        const ScriptSize &z = kSizes[i];
+        const std::string name(z.name);
+        benchmark::RegisterBenchmark(("BM_Open/" + name).c_str(), BM_Open, i)
+            ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(z.openIterations);
+        benchmark::RegisterBenchmark(("BM_TypePlain/" + name).c_str(), BM_Type, i, plain)
+            ->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(z.typingIterations);
+        benchmark::RegisterBenchmark(("BM_TypeWords/" + name).c_str(), BM_Type, i, words)
+            ->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(z.typingIterations);
+    }
+}
+
+// The offscreen platform's notice at every shown window is no result of the benchmark.
+QtMessageHandler previousHandler = nullptr;
+
+void dropPlatformNotices(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    const QtMessageHandler previous = previousHandler;
+    if (message.contains(QLatin1String("propagateSizeHints")))
+        return;
+    if (previous)
+        previous(type, context, message);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    previousHandler = qInstallMessageHandler(dropPlatformNotices);
+    // A program folder of its own with the built reference database; settings in a file there.
+    const QString folder = programFolder().path();
+    QFile::copy(QDir(QStringLiteral(TORVALE_PROGRAM_DIR)).filePath(QStringLiteral("scriptref.mdb")),
+                QDir(folder).filePath(QStringLiteral("scriptref.mdb")));
+    settings::useStoreFile(QDir(folder).filePath(QStringLiteral("settings.ini")));
+    apppath::setPath(folder);
+    ScriptedDialogs dialogs; // no box may wait for an answer
+    registerAll();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    typing(-1);
+    if (!dialogs.messages.isEmpty())
+        qWarning("%d message boxes were shown", int(dialogs.messages.size()));
+    return 0;
+}
