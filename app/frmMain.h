@@ -140,6 +140,9 @@ public:
 private:
     // Puts a whole text into the editor through the load sequence and starts its undo history.
     void putDocumentText(const QString &text);
+    // Gives the editor its place in the window now, also while the window is hidden, so that a
+    // whole text put in next is laid out once and not again when the editor gets its size.
+    void placeEditorBeforeText();
     // Writes the editor's text to a script file; on failure reports it (error list and a box).
     bool writeDocument(const QString &path);
     QString m_lastBackupError;        // the backup failure last reported (reported once in a row)

@@ -1,7 +1,22 @@
 #include "controls/syntax_editor/VEXA_RTBSyntax.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QResizeEvent>
+
+namespace {
+
+// Delivers the resize a hidden widget has been holding back for its next show.
+void deliverPendingResize(QWidget *w)
+{
+    if (!w->testAttribute(Qt::WA_PendingResizeEvent))
+        return;
+    w->setAttribute(Qt::WA_PendingResizeEvent, false);
+    QResizeEvent e(w->size(), QSize());
+    QCoreApplication::sendEvent(w, &e);
+}
+
+} // namespace
 
 
 VEXA_RTBSyntax::VEXA_RTBSyntax(QWidget *parent)
@@ -24,6 +39,12 @@ void VEXA_RTBSyntax::resizeEvent(QResizeEvent *e)
 {
     rtb->setGeometry(0, 0, e->size().width(), e->size().height());
     QWidget::resizeEvent(e);
+}
+
+void VEXA_RTBSyntax::ApplyPendingSize()
+{
+    deliverPendingResize(this); // places the box
+    deliverPendingResize(rtb);
 }
 
 // ---- Events of the inner box --------------------------------------------------------------

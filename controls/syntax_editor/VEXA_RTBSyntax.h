@@ -38,6 +38,9 @@ public:
 
     // The inner box (for the control's own parts and for tests).
     RichTextBox *box() const { return rtb; }
+    // Takes on at once the size the control (and so its box) was given while hidden, instead of
+    // at the next show: a whole text put in after it is laid out once, not again when shown.
+    void ApplyPendingSize();
 
     // ---- Colouring ----
     void ReColorize();
