@@ -2,6 +2,7 @@
 // The main window: toolbar strip, the syntax editor, the reference tree with its usage and
 // description panel, the map-import tree, the error strip and the status bar.
 
+#include "app/CompletionIndex.h"
 #include "controls/syntax_editor/EditorHost.h"
 
 #include <QHash>
@@ -214,6 +215,19 @@ private:
     void disconnectReferenceControls();
     QObject *m_referenceRelay = nullptr;
     QPoint completionPlace() const;
+    CompletionIndex m_completionIndex; // the completion words by prefix
+    // Set while the completion makes its own edit of the text.
+    bool m_inCompletionEdit = false;
+    class CompletionEdit
+    {
+    public:
+        explicit CompletionEdit(frmMain *form) : m_form(form) { m_form->m_inCompletionEdit = true; }
+        ~CompletionEdit() { m_form->m_inCompletionEdit = false; }
+        CompletionEdit(const CompletionEdit &) = delete;
+        CompletionEdit &operator=(const CompletionEdit &) = delete;
+    private:
+        frmMain *m_form;
+    };
     bool TreeView1Hit = false;        // the last press in the reference tree hit a node
     std::shared_ptr<class ScriptRefDb> m_refDb;   // the reference tree's connection
     std::shared_ptr<class ScriptRefDb> m_helpDb;  // the command help box's connection

@@ -2,6 +2,7 @@
 
 #include "app/Module1.h"
 #include "app/ScriptRefDb.h"
+#include "app/Undo.h"
 #include "controls/syntax_editor/VEXA_RTBSyntax.h"
 #include "platform/AppPath.h"
 
@@ -362,6 +363,8 @@ QString frmMain::TypedWordBefore(int pos) const
 
 void frmMain::subAutoComplete()
 {
+    if (m_inCompletionEdit)
+        return; // the completion's own insertion
     const Module1 &m = M();
     if (!Loaded || !m.AutoComplete)
         return;
@@ -382,30 +385,36 @@ void frmMain::subAutoComplete()
         Picture2->hide();
         return;
     }
+    // The words that begin with w; the first of them, f, is completed: its rest r is inserted,
+    // selected, and the list offers what begins with f.
+    m_completionIndex.use(m.CompletionWords);
+    const QList<int> matches = m_completionIndex.matching(w);
     List4->clear();
-    // The words are copied: the nested runs below read the same list.
-    const QStringList words = m.CompletionWords;
-    QString f;
-    bool found = false;
-    for (const QString &entry : words) {
-        if (!entry.startsWith(w, Qt::CaseSensitive))
-            continue;
-        List4->addItem(entry);
-        if (!found) {
-            f = entry;
-            found = true;
+    if (matches.isEmpty())
+        return; // the list stays empty and keeps its visibility; the help box is not touched
+    const QString f = m.CompletionWords.at(matches.first());
+    const QString r = f.mid(w.size());
+    VEXA_RTBSyntax *e = VEXA_RTBSyntax1;
+    const int s = e->SelStart();
+    if (!r.isEmpty() || e->SelLength() > 0) {
+        {
+            // One edit; its change is recorded as every change is, but the completion does not
+            // run again on its own insertion: what that would offer is offered below.
+            const CompletionEdit once(this);
+            e->setSelText(r);
         }
-        ShowAutoCompleteList();
-        const int s = VEXA_RTBSyntax1->SelStart();
-        const QString r = f.mid(w.size());
-        // An ordinary change: the change handler records it and runs this procedure again,
-        // nested, which fills the list with the words that begin with f.
-        VEXA_RTBSyntax1->setSelText(r);
-        VEXA_RTBSyntax1->setSelStart(s);
-        VEXA_RTBSyntax1->setSelLength(r.size());
-        VEXA_RTBSyntax1->setFocus();
-        ShowCmdHelp();
+        // Each further word that begins with w writes the same rest over the selected rest once
+        // more, a change of its own: each leaves its undo record.
+        if (!r.isEmpty() && Loaded && m.UndoRecording)
+            for (int i = 1; i < matches.size(); ++i)
+                RecordUndoStep(e);
     }
+    List4->addItems(m_completionIndex.entries(r.isEmpty() ? matches : m_completionIndex.matching(f)));
+    ShowAutoCompleteList(); // under the end of the completed word
+    e->setSelStart(s);
+    e->setSelLength(int(r.size()));
+    e->setFocus();
+    ShowCmdHelp();
 }
 
 QPoint frmMain::completionPlace() const

@@ -52,6 +52,8 @@ private slots:
     void completion_data();
     void completion();
     void recordsOfOneCompletion();
+    void endStateInsideAScript_data();
+    void endStateInsideAScript();
     void placedUnderTheCaret();
     void helpBoxReadsChangesAtOnce();
     void helpBoxWithoutDatabase_data();
@@ -161,6 +163,88 @@ void tst_AutoComplete::recordsOfOneCompletion()
         QCOMPARE(u[i].Text, QStringLiteral("trigger"));
     }
     QVERIFY(M().RedoList.isEmpty());
+}
+
+// One expected undo record: caret and whole text; `times` records alike in a row.
+struct ExpectedRecord {
+    int selStart;
+    QString text;
+    int times;
+};
+Q_DECLARE_METATYPE(QList<ExpectedRecord>)
+
+void tst_AutoComplete::endStateInsideAScript_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("selStart");
+    QTest::addColumn<int>("selLength");
+    QTest::addColumn<QStringList>("list");
+    QTest::addColumn<QString>("help");
+    QTest::addColumn<QList<ExpectedRecord>>("records"); // those the last key leaves
+
+    // The keys are typed after the TAB of the third line; the text after the caret stays.
+    const QString head = QStringLiteral("trigger go\r\n{\r\n\t");   // 16 characters
+    const QString tail = QStringLiteral("\r\n}");
+    QTest::newRow("t") << "t" << head + "trigger" + tail << 17 << 6 << QStringList{"trigger", "trigger_if_equal"}
+                       << "trigger <targetname> <function>"
+                       << QList<ExpectedRecord>{{17, head + "t" + tail, 1}, {23, head + "trigger" + tail, 3}};
+    QTest::newRow("set") << "set" << head + "setglobalfog" + tail << 19 << 9 << QStringList{"setglobalfog"}
+                         << "setglobalfog <bool> <duration> <r> <g> <b> <depth>"
+                         << QList<ExpectedRecord>{{19, head + "set" + tail, 1}, {28, head + "setglobalfog" + tail, 14}};
+    QTest::newRow("wait") << "wait" << head + "wait" + tail << 20 << 0
+                          << QStringList{"wait", "wait_while_equal", "wait"} << "wait <duration>"
+                          << QList<ExpectedRecord>{{20, head + "wait" + tail, 1}};
+}
+
+// The state after a key that completes, in the middle of a script: text, selection, list, help
+// box and the undo records, as the completion's own insertion and its repetitions leave them.
+void tst_AutoComplete::endStateInsideAScript()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, text);
+    QFETCH(int, selStart);
+    QFETCH(int, selLength);
+    QFETCH(QStringList, list);
+    QFETCH(QString, help);
+    QFETCH(QList<ExpectedRecord>, records);
+
+    fixture::MainWindow w;
+    QCOMPARE(fixture::writeDatabase(w.databasePath(), helpRows()), QString());
+    frmMain &frm = w.load();
+    VEXA_RTBSyntax *ed = frm.VEXA_RTBSyntax1;
+    ed->setText(QStringLiteral("trigger go\r\n{\r\n\t\r\n}"));
+    ed->setSelStart(16);
+    typeKeys(frm, keys.left(keys.size() - 1));
+    const int before = M().UndoList.size();
+    M().RedoList.append(UndoElement{0, 3, QStringLiteral("old")});
+
+    typeKeys(frm, keys.right(1));
+
+    QCOMPARE(ed->Text(), text);
+    QCOMPARE(ed->SelStart(), selStart);
+    QCOMPARE(ed->SelLength(), selLength);
+    QVERIFY(!frm.List4->isHidden());
+    QCOMPARE(listEntries(frm.List4), list);
+    QCOMPARE(frm.List4->currentRow(), 0);
+    QVERIFY(!frm.Picture2->isHidden());
+    QCOMPARE(frm.Picture2->text(), help);
+    QCOMPARE(frm.focusWidget(), static_cast<QWidget *>(ed->box()));
+
+    QList<UndoElement> expected;
+    for (const ExpectedRecord &r : records)
+        for (int i = 0; i < r.times; ++i)
+            expected << UndoElement{r.selStart, qint32(r.text.size()), r.text};
+    const QList<UndoElement> got = M().UndoList.mid(before);
+    QCOMPARE(got.size(), expected.size());
+    for (int i = 0; i < got.size(); ++i) {
+        QCOMPARE(got[i].SelStart, expected[i].SelStart);
+        QCOMPARE(got[i].TextLen, expected[i].TextLen);
+        QCOMPARE(got[i].Text, expected[i].Text);
+    }
+    QVERIFY(M().RedoList.isEmpty());
+    // The status bar and the remembered caret follow the final selection.
+    QCOMPARE(frm.LastSelStart, selStart);
 }
 
 void tst_AutoComplete::placedUnderTheCaret()
