@@ -320,6 +320,20 @@ void BM_Open(benchmark::State &state, int index)
     QFont font;
     double ours = 0;
     double ref = 0;
+    static bool warm = false;
+    if (!warm) {
+        // Once, untimed: the first start writes the default settings, and fonts and styles are
+        // loaded for both editors.
+        warm = true;
+        PaintWatch watch(isEditorViewport);
+        frmMain *form = openMainWindow(script(0).path);
+        watch.wait();
+        Reference r;
+        buildReference(r, form->VEXA_RTBSyntax1->box()->size(), form->VEXA_RTBSyntax1->box()->font(),
+                       readScript(script(0).path));
+        closeMainWindow();
+        settle();
+    }
     for (auto _ : state) {
         {
             PaintWatch watch(isEditorViewport);
