@@ -3,6 +3,8 @@
 // variables (options, syntax colours, reference rows, undo state, go-to history, completion
 // words) and a few small services. One object, so that tests can start from a fresh one.
 
+#include "app/Options.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -50,6 +52,9 @@ public:
     // Syntax colours as decimal colour text, index 0 to 4.
     QString SyntaxColor[5];
     QString DefaultColor[5];
+
+    // The options dialog's values (loaded at start-up, kept while the dialog is loaded).
+    options::DialogState OptionsDialog;
 
     // Editor font.
     QString FontName;

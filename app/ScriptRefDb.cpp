@@ -31,15 +31,6 @@ QString displayName(const QString &path)
     return QFileInfo(path).fileName();
 }
 
-// Runs a prepared statement and reports whether it ran.
-bool run(QSqlQuery &q)
-{
-    if (q.exec())
-        return true;
-    q.finish();
-    return false;
-}
-
 void removeConnection(const QString &name)
 {
     {
@@ -48,6 +39,55 @@ void removeConnection(const QString &name)
             db.close();
     }
     QSqlDatabase::removeDatabase(name);
+}
+
+// Whether a statement failed because another connection holds a lock on the file.
+bool isBusy(const QSqlError &e)
+{
+    bool ok = false;
+    const int code = e.nativeErrorCode().toInt(&ok) & 0xFF;
+    if (ok && (code == 5 || code == 6)) // SQLITE_BUSY, SQLITE_LOCKED
+        return true;
+    const QString text = e.databaseText();
+    return text.contains(QLatin1String("database is locked")) || text.contains(QLatin1String("database is busy"));
+}
+
+QString connectOptions(ScriptRefDb::Mode mode)
+{
+    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(ScriptRefDb::BusyTimeoutMs);
+    if (mode == ScriptRefDb::Mode::ReadOnly)
+        options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    return options;
+}
+
+// A writer that was killed in a transaction leaves a hot journal beside the file, which only a
+// connection that may write can roll back; a read-only connection fails on it. One read through a
+// writing connection rolls it back.
+void recoverHotJournal(const QString &path)
+{
+    if (!QFileInfo(path + QStringLiteral("-journal")).isFile())
+        return;
+    const QString name = nextConnectionName("recover");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(DriverName, name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(connectOptions(ScriptRefDb::Mode::ReadWrite));
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+            q.finish();
+        }
+    }
+    removeConnection(name);
+}
+
+// Runs a prepared statement and reports whether it ran.
+bool run(QSqlQuery &q)
+{
+    if (q.exec())
+        return true;
+    q.finish();
+    return false;
 }
 
 const char CreateTable[] =
@@ -71,10 +111,18 @@ ScriptRefDb::~ScriptRefDb()
     close();
 }
 
-bool ScriptRefDb::fail(const QString &text)
+bool ScriptRefDb::fail(const QString &text, Failure kind)
 {
     m_error = text;
+    m_failure = kind;
     return false;
+}
+
+bool ScriptRefDb::failBusy()
+{
+    return fail(QStringLiteral("The scripting-reference database '%1' is in use by another program.")
+                    .arg(displayName(m_path)),
+                Failure::Busy);
 }
 
 bool ScriptRefDb::isOpen() const
@@ -94,6 +142,7 @@ bool ScriptRefDb::open(const QString &path, Mode mode)
 {
     close();
     m_error.clear();
+    m_failure = Failure::None;
     m_path = path;
     m_mode = mode;
 
@@ -101,8 +150,19 @@ bool ScriptRefDb::open(const QString &path, Mode mode)
     // that happen to the reference.
     if (!QFileInfo(path).isFile())
         return fail(QStringLiteral("The scripting-reference database '%1' was not found.")
-                        .arg(displayName(path)));
+                        .arg(displayName(path)),
+                    Failure::Missing);
+    if (openChecked(path, mode))
+        return true;
+    if (m_failure == Failure::Invalid && QFileInfo(path + QStringLiteral("-journal")).isFile()) {
+        recoverHotJournal(path);
+        return openChecked(path, mode);
+    }
+    return false;
+}
 
+bool ScriptRefDb::openChecked(const QString &path, Mode mode)
+{
     const QString name = nextConnectionName("db");
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(DriverName, name);
@@ -113,9 +173,9 @@ bool ScriptRefDb::open(const QString &path, Mode mode)
                                        "is not available."));
         }
         db.setDatabaseName(path);
-        if (mode == Mode::ReadOnly)
-            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        db.setConnectOptions(connectOptions(mode));
         bool ok = db.open();
+        bool busy = !ok && isBusy(db.lastError());
         // A file that is not an SQLite database opens; the first statement
         // fails. Check here that the tables and columns we use are present.
         QStringList tables{QStringLiteral("MAIN")};
@@ -127,17 +187,23 @@ bool ScriptRefDb::open(const QString &path, Mode mode)
             QSqlQuery q(db);
             ok = q.exec(QStringLiteral("SELECT ID, CAT, CMD, DESCR1, DESCR2 FROM %1 WHERE 0")
                             .arg(table));
+            busy = !ok && isBusy(q.lastError());
             q.finish();
         }
         if (!ok) {
             db = QSqlDatabase();
             removeConnection(name);
+            if (busy)
+                return failBusy();
             return fail(QStringLiteral("The file '%1' is not a valid scripting-reference "
                                        "database.")
-                            .arg(displayName(path)));
+                            .arg(displayName(path)),
+                        Failure::Invalid);
         }
     }
     m_connection = name;
+    m_failure = Failure::None;
+    m_error.clear();
     return true;
 }
 
@@ -158,9 +224,13 @@ bool ScriptRefDb::select(const QString &sql, const QVariantList &values,
         good = !q.lastError().isValid();
         q.finish();
     }
-    if (!good)
+    if (!good) {
+        if (isBusy(q.lastError()))
+            return failBusy();
         return fail(QStringLiteral("The scripting reference could not be read."));
+    }
     m_error.clear();
+    m_failure = Failure::None;
     return true;
 }
 
@@ -284,6 +354,78 @@ bool ScriptRefDb::backupDescr2(qint64 id, std::optional<QString> *descr2)
     return true;
 }
 
+bool ScriptRefDb::resetFromBackup(const std::function<void()> &eachRow, int *written)
+{
+    if (written)
+        *written = 0;
+    if (!isOpen())
+        return fail(QStringLiteral("The scripting-reference database is not open."));
+    if (m_mode != Mode::ReadWrite)
+        return fail(QStringLiteral("The scripting reference is open for reading only."));
+    const QString readError = QStringLiteral("The scripting reference could not be reset: its "
+                                             "rows could not be read.");
+    const QString writeError = QStringLiteral("The scripting reference could not be reset; "
+                                              "nothing was changed.");
+
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (!db.transaction())
+        return fail(writeError);
+
+    // Both tables are read whole (and their statements finished) before the first write.
+    struct Shipped {
+        qint64 id;
+        QVariant descr2;
+    };
+    QVector<qint64> mainIds;
+    QVector<Shipped> shipped;
+    bool ok = select(QStringLiteral("SELECT ID FROM MAIN ORDER BY ID"), {},
+                     [&](const QSqlQuery &q) { mainIds.append(q.value(0).toLongLong()); })
+        && select(QStringLiteral("SELECT ID, DESCR2 FROM BACKUP ORDER BY ID"), {},
+                  [&](const QSqlQuery &q) {
+                      shipped.append({q.value(0).toLongLong(),
+                                      q.isNull(1) ? QVariant() : QVariant(q.value(1).toString())});
+                  });
+    QString why = ok ? writeError : readError;
+
+    int count = 0;
+    if (ok) {
+        QSqlQuery q(db);
+        ok = q.prepare(QStringLiteral("UPDATE MAIN SET DESCR2 = ? WHERE ID = ?"));
+        qsizetype m = 0, b = 0;
+        while (ok && m < mainIds.size() && b < shipped.size()) {
+            // Pair by ID; an ID that only one table holds is passed over.
+            if (mainIds.at(m) < shipped.at(b).id) {
+                ++m;
+                continue;
+            }
+            if (shipped.at(b).id < mainIds.at(m)) {
+                ++b;
+                continue;
+            }
+            if (eachRow)
+                eachRow();
+            q.addBindValue(shipped.at(b).descr2);
+            q.addBindValue(mainIds.at(m));
+            ok = q.exec() && q.numRowsAffected() == 1;
+            if (ok)
+                ++count;
+            ++m;
+            ++b;
+        }
+        q.finish();
+    }
+    if (ok)
+        ok = db.commit();
+    if (!ok) {
+        db.rollback();
+        return fail(why);
+    }
+    if (written)
+        *written = count;
+    m_error.clear();
+    return true;
+}
+
 // --- builder ---
 
 namespace {
@@ -398,6 +540,12 @@ bool ScriptRefBuilder::write(const QString &path, const QVector<SourceRow> &rows
                     why = q.lastError().text();
                     ok = false;
                 }
+            }
+            // The help box looks commands up by CMD (without regard to case, as the column
+            // compares): without an index every lookup reads the whole table.
+            if (ok && !q.exec(QStringLiteral("CREATE INDEX MAIN_CMD ON MAIN (CMD)"))) {
+                why = q.lastError().text();
+                ok = false;
             }
             if (ok) {
                 ok = q.prepare(QStringLiteral(

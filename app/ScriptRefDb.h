@@ -70,6 +70,10 @@ public:
     static QString defaultPath();
 
     enum class Mode { ReadOnly, ReadWrite };
+    // Why the last operation failed.
+    enum class Failure { None, Missing, Busy, Invalid, Unreadable };
+    // How long a statement waits for another program's lock before it gives up as busy.
+    static constexpr int BusyTimeoutMs = 200;
 
     ScriptRefDb();
     ~ScriptRefDb();
@@ -87,6 +91,9 @@ public:
     QString path() const { return m_path; }
     // The last failure in words meant for the user; empty after a success.
     QString errorText() const { return m_error; }
+    // The kind of the last failure; None after a success. Busy: another program holds a lock on
+    // the file (it may be readable later); Invalid: the file is not a reference database.
+    Failure failure() const { return m_failure; }
 
     // --- readers: reference tree and help box ---
 
@@ -116,8 +123,20 @@ public:
     // NULL). False when no row has the ID or the read fails.
     bool backupDescr2(qint64 id, std::optional<QString> *descr2);
 
+    // Puts back every shipped description: DESCR2 of each MAIN row becomes DESCR2 of the
+    // BACKUP row with the same ID (NULL stays NULL). Both tables are walked in ID order and the
+    // walk stops at the end of the shorter one; a MAIN row without a BACKUP row keeps its text.
+    // Runs as one transaction: on any failure nothing is changed, false is returned and
+    // errorText() tells why. eachRow, when given, runs before each row is written (the caller
+    // may process pending window events there; it must not use this connection). *written
+    // receives the number of rows written.
+    bool resetFromBackup(const std::function<void()> &eachRow = {}, int *written = nullptr);
+
 private:
-    bool fail(const QString &text);
+    bool fail(const QString &text, Failure kind = Failure::Unreadable);
+    bool failBusy();
+    // Opens the connection and checks the tables; false with the error set.
+    bool openChecked(const QString &path, Mode mode);
     // Runs a read with bound values, hands every row to onRow and finishes the query at once.
     // False (with the error text set) when the database is not open or the read fails.
     bool select(const QString &sql, const QVariantList &values, const std::function<void(const QSqlQuery &)> &onRow);
@@ -125,6 +144,7 @@ private:
     QString m_connection;
     QString m_path;
     QString m_error;
+    Failure m_failure = Failure::None;
     Mode m_mode = Mode::ReadOnly;
 };
 

@@ -8,11 +8,13 @@
 #include "platform/AppPath.h"
 #include "platform/Dialogs.h"
 #include "platform/SettingsStore.h"
+#include "platform/WindowFrame.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QLabel>
@@ -53,6 +55,27 @@ bool placementNumber(const char *key, double &value)
     value = t.toDouble(&ok);
     return ok && std::isfinite(value) && std::fabs(value) < 1e9;
 }
+
+// Runs a handler at every double click on the watched widget.
+class DoubleClickRelay : public QObject
+{
+public:
+    DoubleClickRelay(QObject *parent, std::function<void()> handler) : QObject(parent), m_handler(std::move(handler)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        Q_UNUSED(watched)
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            m_handler();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_handler;
+};
 
 void processPendingEvents()
 {
@@ -137,6 +160,7 @@ frmMain::frmMain(QWidget *parent)
     buildControls();
     buildMenus();
     connectReferenceControls();
+    connectMapImportControls();
     setCaption(QStringLiteral("Torvale"));
     resize(toPixels(kDesignWidth), toPixels(kDesignHeight) + menuBar()->sizeHint().height());
 }
@@ -146,6 +170,7 @@ frmMain::~frmMain()
     // The watchers go first: the controls they watch are destroyed after this body, and their
     // last events must not reach a window that is half gone.
     disconnectReferenceControls();
+    disconnectMapImportControls();
     if (M().MainForm == this)
         M().MainForm = nullptr;
 }
@@ -274,7 +299,8 @@ void frmMain::buildMenus()
     connect(funSavePreset, &QAction::triggered, this, [this]() { funSavePreset_Click(); });
     // The document's timer and error list.
     connect(timerAutoSave, &QTimer::timeout, this, [this]() { timerAutoSave_Timer(); });
-    connect(txtError, &QListWidget::itemDoubleClicked, this, [this]() { txtError_DblClick(); });
+    // A double click anywhere on the list, also below its last line.
+    txtError->viewport()->installEventFilter(new DoubleClickRelay(txtError, [this]() { txtError_DblClick(); }));
     connect(funClose, &QAction::triggered, this, [this]() { funClose_Click(); });
 
     mnuEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
@@ -323,8 +349,10 @@ void frmMain::buildMenus()
 void frmMain::setCaption(const QString &caption)
 {
     m_caption = caption;
+    // The window title takes "[*]" as the place of the modified mark and "[*][*]" as a "[*]" of
+    // the text: every "[*]" of the caption is doubled so that it shows as it stands.
     QString shown = caption;
-    shown.replace(QLatin1String("[*]"), QLatin1String("[[*]]"));
+    shown.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
     setWindowTitle(shown);
 }
 
@@ -357,6 +385,53 @@ void frmMain::LoadSequence(const std::function<void()> &work)
         work();
     }
     processPendingEvents();
+    // The caret may stand where it stood before (the start of the text): the status bar shows
+    // its line all the same.
+    VEXA_RTBSyntax1_SelChange();
+}
+
+QRect frmMain::outerGeometry() const
+{
+    return geometry().marginsAdded(WindowFrame::instance().margins(this));
+}
+
+void frmMain::placeOuter(const QRect &outer)
+{
+    // Qt places a window by its inner rectangle. The frame is known only once the window
+    // manager has framed the window, so the wanted outer rectangle is kept and put back when the
+    // frame becomes known (followFrame).
+    m_wantedOuter = outer;
+    m_wantedFrame = WindowFrame::instance().margins(this);
+    const QRect inner = outer.marginsRemoved(m_wantedFrame);
+    setGeometry(inner.x(), inner.y(), qMax(1, inner.width()), qMax(1, inner.height()));
+}
+
+void frmMain::followFrame()
+{
+    if (!m_wantedOuter.isValid() || !isVisible())
+        return;
+    const QMargins frame = WindowFrame::instance().margins(this);
+    if (frame == m_wantedFrame)
+        return;
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        m_wantedOuter = QRect();
+        return;
+    }
+    const QRect outer = m_wantedOuter;
+    placeOuter(outer);
+    if (!frame.isNull())
+        m_wantedOuter = QRect(); // placed as wanted, frame included
+}
+
+QRect WindowPlacement::clampToScreen(const QRect &outer, const QRect &available)
+{
+    if (available.isEmpty())
+        return outer;
+    const int w = qBound(1, outer.width(), available.width());
+    const int h = qBound(1, outer.height(), available.height());
+    const int x = qBound(available.left(), outer.x(), available.left() + available.width() - w);
+    const int y = qBound(available.top(), outer.y(), available.top() + available.height() - h);
+    return QRect(x, y, w, h);
 }
 
 void frmMain::applyStoredPlacement()
@@ -369,21 +444,23 @@ void frmMain::applyStoredPlacement()
         && placementNumber("FormPos_Width", w) && placementNumber("FormPos_Height", h) && w > 0 && h > 0;
     QRect outer;
     if (readable)
-        outer = QRect(toPixels(int(l)), toPixels(int(t)), toPixels(int(w)), toPixels(int(h)));
-    bool onScreen = false;
+        outer = QRect(toPixels(int(l)), toPixels(int(t)), qMax(1, toPixels(int(w))), qMax(1, toPixels(int(h))));
+    const QScreen *screen = nullptr;
     if (readable) {
         const auto screens = QGuiApplication::screens();
         for (QScreen *s : screens)
-            if (s->geometry().intersects(outer))
-                onScreen = true;
+            if (s->geometry().intersects(outer)) {
+                screen = s;
+                break;
+            }
     }
-    if (!readable || !onScreen) {
+    if (!screen) {
         // A placement that cannot be used: the default size, centred.
         funDefault_Click();
     } else {
-        const QSize frameExtra = frameGeometry().size() - size();
-        move(outer.topLeft());
-        resize(qMax(1, outer.width() - frameExtra.width()), qMax(1, outer.height() - frameExtra.height()));
+        // A size or position beyond the screen (a stored value of another screen, or a damaged
+        // one) is brought within it.
+        placeOuter(WindowPlacement::clampToScreen(outer, screen->availableGeometry()));
     }
     const QString state = settings::GetSetting(settingsApp(), settingsSection(), placementKey("FormPos_State"));
     if (!state.isEmpty()) {
@@ -416,7 +493,7 @@ void frmMain::Form_Load()
     // 5.
     List4->hide();
     // 6. Options, which also switch the side pane and lay the window out.
-    options::LoadOptions();
+    options::LoadAtStartup();
     // 7. The editor's font, on the editor's own font object.
     {
         const std::shared_ptr<StdFont> font = VEXA_RTBSyntax1->Font();
@@ -503,7 +580,12 @@ void frmMain::InitStatusBar()
 {
     SB1Panel1->setFixedWidth(toPixels(1500));
     SB1Panel1->setText(QStringLiteral("Line: "));
-    SB1Panel2->setFixedWidth(toPixels(2850));
+    // Wide enough for its longest text in the status bar's font, never narrower than 2850 twips.
+    const QMargins inside = SB1Panel2->contentsMargins();
+    const QFontMetrics metrics(SB1->font());
+    const int longest = metrics.horizontalAdvance(longestBackupText()) + 2 * SB1Panel2->frameWidth()
+        + inside.left() + inside.right() + 2 * SB1Panel2->margin() + metrics.averageCharWidth();
+    SB1Panel2->setFixedWidth(qMax(toPixels(2850), longest));
     SB1Panel2->setText(QString());
     SB1Panel1->move(0, 0);
     SB1Panel2->move(SB1Panel1->width(), 0);
@@ -537,6 +619,7 @@ void frmMain::resizeEvent(QResizeEvent *e)
 {
     QMainWindow::resizeEvent(e);
     Form_Resize();
+    followFrame();
 }
 
 void frmMain::changeEvent(QEvent *e)
@@ -544,6 +627,19 @@ void frmMain::changeEvent(QEvent *e)
     QMainWindow::changeEvent(e);
     if (e->type() == QEvent::WindowStateChange)
         Form_Resize();
+    followFrame();
+}
+
+void frmMain::moveEvent(QMoveEvent *e)
+{
+    QMainWindow::moveEvent(e);
+    followFrame();
+}
+
+void frmMain::showEvent(QShowEvent *e)
+{
+    QMainWindow::showEvent(e);
+    followFrame();
 }
 
 void frmMain::Form_Resize()
@@ -554,8 +650,9 @@ void frmMain::Form_Resize()
     MainLayout::Input in;
     in.SW = toTwips(centralWidget()->width());
     in.SH = toTwips(centralWidget()->height());
-    in.W = toTwips(frameGeometry().width());
-    in.H = toTwips(frameGeometry().height());
+    const QRect outer = outerGeometry();
+    in.W = toTwips(outer.width());
+    in.H = toTwips(outer.height());
     in.minimized = isMinimized();
     in.tree1Visible = !TreeView1->isHidden();
     in.tree2Visible = !TreeView2->isHidden();
@@ -570,7 +667,7 @@ void frmMain::Form_Resize()
     in.errorList = twipsRect(txtError);
     const MainLayout::Output out = MainLayout::compute(in);
     if (out.newW >= 0 || out.newH >= 0) {
-        const QSize frameExtra = frameGeometry().size() - size();
+        const QSize frameExtra = outer.size() - size();
         QSize s = size();
         // Whole pixels at or above the minimum, so the next layout finds it met.
         const double perPixel = 1440.0 / qMax(1, logicalDpiX());
@@ -599,33 +696,13 @@ void frmMain::Form_Resize()
 
 void frmMain::funShowCmd_Click()
 {
-    if (funShowCmd->isChecked()) {
-        funShowCmd->setChecked(false);
-        TreeView1->hide();
-        Picture1->hide();
-    } else {
-        funShowCmd->setChecked(true);
-        funScriptTar->setChecked(false);
-        TreeView1->show();
-        Picture1->show();
-        TreeView2->hide();
-    }
-    Form_Resize();
+    // Off leaves no pane: the map-import tree is never shown beside the reference.
+    applySidePane(funShowCmd->isChecked() ? -1 : 1);
 }
 
 void frmMain::funScriptTar_Click()
 {
-    if (funScriptTar->isChecked()) {
-        funScriptTar->setChecked(false);
-        TreeView2->hide();
-    } else {
-        funScriptTar->setChecked(true);
-        funShowCmd->setChecked(false);
-        TreeView2->show();
-        TreeView1->hide();
-        Picture1->hide();
-    }
-    Form_Resize();
+    applySidePane(funScriptTar->isChecked() ? -1 : 0);
 }
 
 void frmMain::funFull_Click()
@@ -636,25 +713,26 @@ void frmMain::funFull_Click()
 void frmMain::funDefault_Click()
 {
     setWindowState(Qt::WindowNoState);
-    const QSize frameExtra = frameGeometry().size() - size();
-    resize(toPixels(13470) - frameExtra.width(), toPixels(11970) - frameExtra.height());
+    const int W = toPixels(13470);
+    const int H = toPixels(11970);
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QRect sg = screen ? screen->geometry() : QRect(0, 0, 800, 600);
-    const int H = frameGeometry().height();
-    const int W = frameGeometry().width();
-    move(sg.x() + (sg.width() - W) / 2, sg.y() + (sg.height() - H) / 2);
+    placeOuter(QRect(sg.x() + (sg.width() - W) / 2, sg.y() + (sg.height() - H) / 2, W, H));
 }
 
 void frmMain::funSavePos_Click()
 {
-    const QRect g = frameGeometry();
+    // The outer window, frame included, as a restore puts it back.
+    const QRect g = outerGeometry();
     auto single = [](int twips) { return QString::number(float(twips), 'g', 7); };
-    settings::SaveSetting(settingsApp(), settingsSection(), placementKey("FormPos_Top"), single(toTwips(g.y())));
-    settings::SaveSetting(settingsApp(), settingsSection(), placementKey("FormPos_Left"), single(toTwips(g.x())));
-    settings::SaveSetting(settingsApp(), settingsSection(), placementKey("FormPos_Width"), single(toTwips(g.width())));
-    settings::SaveSetting(settingsApp(), settingsSection(), placementKey("FormPos_Height"), single(toTwips(g.height())));
+    bool saved = settings::SaveSetting(settingsApp(), settingsSection(), placementKey("FormPos_Top"), single(toTwips(g.y())));
+    saved &= settings::SaveSetting(settingsApp(), settingsSection(), placementKey("FormPos_Left"), single(toTwips(g.x())));
+    saved &= settings::SaveSetting(settingsApp(), settingsSection(), placementKey("FormPos_Width"), single(toTwips(g.width())));
+    saved &= settings::SaveSetting(settingsApp(), settingsSection(), placementKey("FormPos_Height"), single(toTwips(g.height())));
     const int state = isMinimized() ? 1 : (isMaximized() ? 2 : 0);
-    settings::SaveSetting(settingsApp(), settingsSection(), placementKey("FormPos_State"), QString::number(state));
+    saved &= settings::SaveSetting(settingsApp(), settingsSection(), placementKey("FormPos_State"), QString::number(state));
+    if (!saved)
+        UpdateError(options::unsavedMessage(SettingsStore::instance()));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -664,18 +742,9 @@ bool frmMain::Form_QueryUnload()
 {
     if (Modified) {
         const QString name = HasFile ? FileTitle : QStringLiteral("Untitled");
-        const int answer = MsgBox(QStringLiteral("Do you want to save changes to ") + name + QStringLiteral("?"),
-                                  mb::YesNoCancel | mb::Question, applicationTitle(), this);
-        if (answer == mb::Cancel)
+        if (!askToSave(QStringLiteral("Do you want to save changes to ") + name + QStringLiteral("?"),
+                       applicationTitle()))
             return false;
-        if (answer == mb::Yes) {
-            if (HasFile)
-                SaveCurrent();
-            else
-                SaveAs();
-            if (Modified)
-                return false; // the save did not complete
-        }
     }
     // The reference connection is closed with the program.
     return true;

@@ -7,6 +7,8 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QMargins>
+#include <QPointer>
 #include <QRect>
 #include <functional>
 
@@ -36,6 +38,13 @@ struct MainLayout {
         QRect editor, tree1, picture1, tree2, strip, errorList;
     };
     static Output compute(const Input &in);
+};
+
+// The saved window placement, in pixels of the screen.
+struct WindowPlacement {
+    // The outer rectangle brought within the available part of the screen: no larger than it, and
+    // moved inside it.
+    static QRect clampToScreen(const QRect &outer, const QRect &available);
 };
 
 class frmMain : public QMainWindow, public EditorHost, public EditorEvents
@@ -97,6 +106,8 @@ public:
     // ---- Load, layout and shut-down ----
     void Form_Load();
     void InitStatusBar();
+    // The longest text that panel 2 of the status bar shows.
+    static QString longestBackupText() { return QStringLiteral("Last AutoBackup saved at: 00:00:00"); }
     void InitSyntaxEditor();
     void Form_Resize();
     void funShowCmd_Click();
@@ -145,8 +156,18 @@ private:
     // whole text put in next is laid out once and not again when the editor gets its size.
     void placeEditorBeforeText();
     // Writes the editor's text to a script file; on failure reports it (error list and a box).
-    bool writeDocument(const QString &path);
+    // name: the file's name in the questions. False when not written.
+    bool writeDocument(const QString &path, const QString &name);
+    // Whether a text may be written: true when every character has its Windows-1252 byte or the
+    // user agrees to '?' for the others; otherwise the caret goes to the first of them.
+    bool confirmStorable(const QString &name, const QString &text);
     QString m_lastBackupError;        // the backup failure last reported (reported once in a row)
+    bool m_backupLossReported = false; // the backup's '?' characters were reported
+public:
+    // The save question of New, Open and closing (Yes, No, Cancel); false when the command must
+    // stop: cancelled, or the save did not complete.
+    bool askToSave(const QString &question, const QString &title);
+private:
 public:
 
     // ---- Editor events ----
@@ -228,13 +249,69 @@ private:
     private:
         frmMain *m_form;
     };
+    bool m_completing = false;        // the completion is making its own edits
+    QHash<QString, QString> *m_usageCache = nullptr; // usage lines looked up in this list refresh
     bool TreeView1Hit = false;        // the last press in the reference tree hit a node
     std::shared_ptr<class ScriptRefDb> m_refDb;   // the reference tree's connection
     std::shared_ptr<class ScriptRefDb> m_helpDb;  // the command help box's connection
 public:
 
-    // ---- Map import ----
+    // ---- Map import and options ----
+    // Reads the entity names of the map MapName in WolfDir into List1, List2 and TreeView2.
     void ImportMapNames();
+    // pos: in the tree's viewport, pixels.
+    void TreeView2_MouseDown(const QPoint &pos);
+    void TreeView2_DblClick();
+    // Shows the side pane of a ShowTreeView number (1 reference, 0 map import, any other none)
+    // with the check marks of the View menu, and lays the window out.
+    void applySidePane(int showTreeView);
+    // Opens the options dialog (or activates it when open) on the given tab: 0 General,
+    // 1 Script-writing, 2 Colours, 3 Font.
+    void ShowOptions(int tab = 0);
+private:
+    void connectMapImportControls();
+    void disconnectMapImportControls();
+    QObject *m_mapTreeRelay = nullptr;
+    bool TreeView2Hit = false;        // the last press in the map-import tree hit a node
+public:
+
+    // ---- Edit, Tools and Help commands, and the dialogs they open ----
+    void funSearch_Click();
+    void funReplace_Click();
+    void funGoTo_Click();
+    void funCount_Click();
+    void funAccum_Click();
+    void funAbout_Click();
+    // The loaded dialogs of these commands, or nullptr.
+    class frmFind *FindDialog() const;
+    class frmReplace *ReplaceDialog() const;
+    class frmGoTo *GoToDialog() const;
+    class frmAccum *AccumDialog() const;
+    // Runs a modal window until it closes (tests replace it; empty: a local event loop).
+    std::function<void(QWidget *)> RunModal;
+private:
+    // A selection that Find..., Replace... and Accum count take: at least one character, no blank.
+    bool SelectionUsable() const;
+    // Shows the dialog, loading it first when it is not loaded; an open one is only activated.
+    class frmFind *ShowFind(QWidget *owner);
+    class frmReplace *ShowReplace(QWidget *owner);
+    // The dialogs go with the main window, those without an owner too.
+    struct CommandDialogs {
+        QPointer<QWidget> find, replace, goTo, accum, about;
+        ~CommandDialogs()
+        {
+            delete find.data();
+            delete replace.data();
+            delete goTo.data();
+            delete accum.data();
+            delete about.data();
+        }
+    } m_commandDialogs;
+public:
+
+    // ---- Scripting-reference editor ----
+    // Tools > Edit Scripting Reference: shows the reference editor, modeless and without an owner.
+    void funEditScriptRef_Click();
 
     // ---- EditorHost ----
     void Undo() override;
@@ -247,6 +324,8 @@ protected:
     void closeEvent(QCloseEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void changeEvent(QEvent *e) override;
+    void moveEvent(QMoveEvent *e) override;
+    void showEvent(QShowEvent *e) override;
 
 private:
     // EditorEvents
@@ -259,6 +338,13 @@ private:
     void buildControls();
     void buildMenus();
     void applyStoredPlacement();
+    // The window's outer rectangle (frame included), in pixels.
+    QRect outerGeometry() const;
+    // Places the window so that its outer rectangle is outer, also once the frame becomes known.
+    void placeOuter(const QRect &outer);
+    void followFrame();
+    QRect m_wantedOuter;              // outer rectangle to keep until the frame is known
+    QMargins m_wantedFrame;           // the frame it was placed with
     QRect twipsRect(const QWidget *w) const;
     void setTwipsRect(QWidget *w, const QRect &r);
 

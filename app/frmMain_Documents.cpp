@@ -5,6 +5,7 @@
 #include "app/Undo.h"
 #include "controls/syntax_editor/VEXA_RTBSyntax.h"
 #include "platform/AppPath.h"
+#include "platform/Cp1252.h"
 #include "platform/Dialogs.h"
 
 #include <QDir>
@@ -21,6 +22,12 @@ namespace {
 const QString kAppSuffix = QStringLiteral(" - Torvale");
 const QString kUntitledCaption = QStringLiteral("Untitled - Torvale");
 const QString kReadError = QStringLiteral("Unknown error involving the script or map file.");
+
+// The 1-based line of a position of the text.
+int lineOfPosition(const QString &text, qsizetype pos)
+{
+    return int(QStringView(text).left(pos).count(QLatin1Char('\n'))) + 1;
+}
 
 QString timeOfDay()
 {
@@ -66,6 +73,7 @@ void frmMain::NewFile()
     if (!m.GetPreset) {
         VEXA_RTBSyntax1->setText(QString());
         ResetUndoHistory(VEXA_RTBSyntax1);
+        VEXA_RTBSyntax1_SelChange(); // the caret's line, also when the caret did not move
     } else {
         if (!FileExists(apppath::file(QStringLiteral("preset.txt"))))
             return;
@@ -121,10 +129,31 @@ void frmMain::OpenFile()
 // ---------------------------------------------------------------------------------------------
 // Save
 
-bool frmMain::writeDocument(const QString &path)
+bool frmMain::confirmStorable(const QString &name, const QString &text)
 {
+    const qsizetype first = cp1252::firstUnrepresentable(text);
+    if (first < 0)
+        return true;
+    const int answer = MsgBox(name + QStringLiteral(" contains characters that cannot be stored in a Windows-1252 script"
+                                                    " (first on line ")
+                                  + QString::number(lineOfPosition(text, first))
+                                  + QStringLiteral("). They will be saved as '?'. Save anyway?"),
+                              mb::YesNo | mb::Exclamation, QString(), this);
+    if (answer == mb::Yes)
+        return true;
+    VEXA_RTBSyntax1->setSelStart(int(first));
+    VEXA_RTBSyntax1->setSelLength(0);
+    VEXA_RTBSyntax1->setFocus();
+    return false;
+}
+
+bool frmMain::writeDocument(const QString &path, const QString &name)
+{
+    const QString text = VEXA_RTBSyntax1->Text();
+    if (!confirmStorable(name, text))
+        return false;
     QString error;
-    if (WriteScriptFile(path, WithFinalLineEnd(VEXA_RTBSyntax1->Text()), &error))
+    if (WriteScriptFile(path, WithFinalLineEnd(text), &error))
         return true;
     const QString file = QDir::toNativeSeparators(path);
     UpdateError(QStringLiteral("The script could not be saved to ") + file + QStringLiteral(": ") + error);
@@ -135,7 +164,7 @@ bool frmMain::writeDocument(const QString &path)
 
 bool frmMain::SaveCurrent()
 {
-    const bool written = writeDocument(FilePath);
+    const bool written = writeDocument(FilePath, FileTitle);
     if (written) {
         Modified = false;
         HasFile = true;
@@ -157,7 +186,7 @@ bool frmMain::SaveAs()
         if (answer != mb::Yes)
             return false;
     }
-    if (!writeDocument(path))
+    if (!writeDocument(path, title))
         return false;
     FilePath = path;
     FileTitle = title;
@@ -170,24 +199,21 @@ bool frmMain::SaveAs()
 // ---------------------------------------------------------------------------------------------
 // The File menu
 
-namespace {
-// Asks the save question; true when the command may go on (saved or not wanted).
-bool saveBeforeLeaving(frmMain *w, const QString &question)
+bool frmMain::askToSave(const QString &question, const QString &title)
 {
-    const int answer = MsgBox(question, mb::YesNoCancel | mb::Question, QStringLiteral("Save?"), w);
+    const int answer = MsgBox(question, mb::YesNoCancel | mb::Question, title, this);
     if (answer == mb::Cancel)
         return false;
     if (answer == mb::Yes) {
-        if (w->HasFile)
-            w->SaveCurrent();
+        if (HasFile)
+            SaveCurrent();
         else
-            w->SaveAs();
-        if (w->Modified)
+            SaveAs();
+        if (Modified)
             return false; // the save did not complete
     }
     return true;
 }
-} // namespace
 
 void frmMain::funNew_Click()
 {
@@ -195,7 +221,7 @@ void frmMain::funNew_Click()
         const QString question = HasFile
             ? QStringLiteral("Do you want to save ") + FileTitle + QStringLiteral("?")
             : QStringLiteral("Do you want to save?");
-        if (!saveBeforeLeaving(this, question))
+        if (!askToSave(question, QStringLiteral("Save?")))
             return;
     }
     NewFile();
@@ -205,7 +231,7 @@ void frmMain::funOpen_Click()
 {
     if (Modified) {
         const QString name = HasFile ? FileTitle : QStringLiteral("Untitled");
-        if (!saveBeforeLeaving(this, QStringLiteral("Do you want to save ") + name))
+        if (!askToSave(QStringLiteral("Do you want to save ") + name, QStringLiteral("Save?")))
             return;
     }
     OpenFile();
@@ -231,8 +257,12 @@ void frmMain::funSavePreset_Click()
                               mb::YesNo | mb::Exclamation, QStringLiteral("Confirm"), this);
     if (answer != mb::Yes)
         return;
+    const QString preset = programFile(QStringLiteral("preset.txt"));
+    const QString text = VEXA_RTBSyntax1->Text();
+    if (!confirmStorable(GetFileName(preset), text))
+        return;
     QString error;
-    if (!WriteScriptFile(programFile(QStringLiteral("preset.txt")), WithFinalLineEnd(VEXA_RTBSyntax1->Text()), &error))
+    if (!WriteScriptFile(preset, WithFinalLineEnd(text), &error))
         UpdateError(QStringLiteral("The preset could not be saved: ") + error);
 }
 
@@ -264,6 +294,16 @@ bool frmMain::SaveBackup()
         return false;
     }
     m_lastBackupError.clear();
+    const qsizetype lost = cp1252::firstUnrepresentable(text);
+    if (lost < 0) {
+        m_backupLossReported = false;
+    } else if (!m_backupLossReported) {
+        // Said once: every later backup of the same text would say it again.
+        m_backupLossReported = true;
+        UpdateError(QStringLiteral("The backup ") + QDir::toNativeSeparators(path)
+                    + QStringLiteral(" holds characters that cannot be stored in a Windows-1252 script (first on line ")
+                    + QString::number(lineOfPosition(text, lost)) + QStringLiteral("); they were saved as '?'."));
+    }
     SB1Panel2->setText(QStringLiteral("Last AutoBackup saved at: ") + timeOfDay());
     return true;
 }

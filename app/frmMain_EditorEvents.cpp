@@ -124,6 +124,12 @@ void frmMain::VEXA_RTBSyntax1_SelChange()
 {
     if (!FormReady)
         return;
+    if (!m_completing && !List4->isHidden()) {
+        // The user moved the caret or the selection: what the list offered no longer stands
+        // selected, so Enter and Escape must not act on it.
+        List4->hide();
+        Picture2->hide();
+    }
     LastSelStart = VEXA_RTBSyntax1->SelStart();
     const QString n = QString::number(VEXA_RTBSyntax1->GetCurrentLine());
     SB1Panel1->setText(QStringLiteral("Line: ") + n);

@@ -9,11 +9,13 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QScopedValueRollback>
 #include <QTextCursor>
 #include <QTreeWidget>
 
@@ -47,6 +49,7 @@ const Category kCategories[Module1::CategoryCount] = {
 };
 
 const QString kNotFound = QStringLiteral("Script reference database 'scriptref.mdb' not found.");
+const QString kBusy = QStringLiteral("Script reference database 'scriptref.mdb' is in use by another program.");
 const QString kUnreadable =
     QStringLiteral("Script reference database 'scriptref.mdb' could not be read; the scripting reference is empty.");
 
@@ -222,17 +225,22 @@ void frmMain::LoadScriptRef()
         const QVector<ScriptRefRow> rows = m_refDb->rows(m.CategoryName[c], &good);
         ReferenceRows &ref = m.Ref[c];
         for (const ScriptRefRow &r : rows) {
+            // A row without a command has nothing to show in the tree or to insert.
+            if (r.cmd.trimmed().isEmpty())
+                continue;
             ref.CMD << r.cmd;
             ref.DESCR1 << r.descr1;
             ref.DESCR2 << r.descr2;
         }
     }
     if (!good) {
-        // A file that is not a readable reference: say so and show nothing of it.
+        // A file that is not a readable reference, or one that another program holds locked: say
+        // which, and show nothing of it.
         for (int c = 0; c < Module1::CategoryCount; ++c)
             m.Ref[c] = ReferenceRows();
+        const bool busy = m_refDb->failure() == ScriptRefDb::Failure::Busy;
         m_refDb->close();
-        UpdateError(kUnreadable);
+        UpdateError(busy ? kBusy : kUnreadable);
         return;
     }
     // 7-8. The roots in index order, each with its commands in stored order.
@@ -385,13 +393,23 @@ void frmMain::subAutoComplete()
         Picture2->hide();
         return;
     }
+    // The caret and selection moves of the completion's own edit keep the list.
+    const QScopedValueRollback<bool> completing(m_completing, true);
+    // One refresh of the list looks each command up once.
+    const bool outermost = !m_usageCache;
+    QHash<QString, QString> usages;
+    const QScopedValueRollback<QHash<QString, QString> *> cache(m_usageCache, outermost ? &usages : m_usageCache);
     // The words that begin with w; the first of them, f, is completed: its rest r is inserted,
     // selected, and the list offers what begins with f.
     m_completionIndex.use(m.CompletionWords);
     const QList<int> matches = m_completionIndex.matching(w);
     List4->clear();
-    if (matches.isEmpty())
-        return; // the list stays empty and keeps its visibility; the help box is not touched
+    if (matches.isEmpty()) {
+        // A list that offers nothing is not shown: it would only swallow Up and Down.
+        List4->hide();
+        Picture2->hide();
+        return;
+    }
     const QString f = m.CompletionWords.at(matches.first());
     const QString r = f.mid(w.size());
     VEXA_RTBSyntax *e = VEXA_RTBSyntax1;
@@ -452,15 +470,22 @@ void frmMain::ShowCmdDescription()
     const QListWidgetItem *current = List4->currentItem();
     const QString command = current ? current->text() : QString();
     if (!command.isEmpty()) {
-        // Looked up afresh every time, so that changes made by the reference editor show at once.
-        // Any failure reads as an empty usage line.
-        if (!m_helpDb->isOpen()) {
-            const QString path = ResolveFile(apppath::file(ScriptRefDb::FileName));
-            if (!path.isEmpty())
-                m_helpDb->open(path, ScriptRefDb::Mode::ReadOnly);
+        const auto known = m_usageCache ? m_usageCache->constFind(command) : QHash<QString, QString>::const_iterator();
+        if (m_usageCache && known != m_usageCache->constEnd()) {
+            usage = *known;
+        } else {
+            // Looked up afresh at every refresh, so that changes made by the reference editor show
+            // at once. Any failure (a busy database too) reads as an empty usage line.
+            if (!m_helpDb->isOpen()) {
+                const QString path = ResolveFile(apppath::file(ScriptRefDb::FileName));
+                if (!path.isEmpty())
+                    m_helpDb->open(path, ScriptRefDb::Mode::ReadOnly);
+            }
+            if (m_helpDb->isOpen())
+                usage = m_helpDb->usageLine(command);
+            if (m_usageCache)
+                m_usageCache->insert(command, usage);
         }
-        if (m_helpDb->isOpen())
-            usage = m_helpDb->usageLine(command);
     }
     Picture2->setText(usage);
     Picture2->resize(QFontMetrics(font()).horizontalAdvance(usage) + toPixels(kPicture2Extra),

@@ -32,6 +32,19 @@ int toByte(QChar c)
     return -1;
 }
 
+qsizetype firstUnrepresentable(const QString &text)
+{
+    const QChar *d = text.constData();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = d[i].unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+            continue;
+        if (toByte(d[i]) < 0)
+            return i;
+    }
+    return -1;
+}
+
 QString decode(const QByteArray &bytes)
 {
     QString out(bytes.size(), Qt::Uninitialized);

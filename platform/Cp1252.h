@@ -23,6 +23,10 @@ int toByte(QChar c);
 
 inline bool isRepresentable(QChar c) { return toByte(c) >= 0; }
 
+// The position of the first character of text that has no byte (encode writes it as '?'), or -1
+// when every character has one.
+qsizetype firstUnrepresentable(const QString &text);
+
 // The character for one byte.
 QChar toChar(unsigned char byte);
 

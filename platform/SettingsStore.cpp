@@ -1,9 +1,19 @@
 #include "platform/SettingsStore.h"
 
 #include <QSettings>
-#include <memory>
 
 namespace {
+
+QString fullKey(const QString &section, const QString &key)
+{
+    return section + QLatin1Char('/') + key;
+}
+
+std::unique_ptr<QSettingsStore> &defaultStore()
+{
+    static std::unique_ptr<QSettingsStore> store;
+    return store;
+}
 
 QString &storeFile()
 {
@@ -11,45 +21,95 @@ QString &storeFile()
     return path;
 }
 
-std::unique_ptr<QSettings> open(const QString &appName)
+SettingsStore *&installed()
 {
-    if (!storeFile().isEmpty())
-        return std::make_unique<QSettings>(storeFile(), QSettings::IniFormat);
-    return std::make_unique<QSettings>(QStringLiteral("Torvale"), appName);
-}
-
-QString fullKey(const QString &section, const QString &key)
-{
-    return section + QLatin1Char('/') + key;
+    static SettingsStore *store = nullptr;
+    return store;
 }
 
 } // namespace
 
+SettingsStore &SettingsStore::instance()
+{
+    if (installed())
+        return *installed();
+    std::unique_ptr<QSettingsStore> &s = defaultStore();
+    if (!s)
+        s = storeFile().isEmpty() ? std::make_unique<QSettingsStore>()
+                                  : std::make_unique<QSettingsStore>(storeFile());
+    return *s;
+}
+
+void SettingsStore::install(SettingsStore *store)
+{
+    installed() = store;
+}
+
+QSettingsStore::QSettingsStore()
+    : m_settings(std::make_unique<QSettings>(QStringLiteral("Torvale"), QStringLiteral("Torvale")))
+{
+}
+
+QSettingsStore::QSettingsStore(const QString &iniPath)
+    : m_settings(std::make_unique<QSettings>(iniPath, QSettings::IniFormat))
+{
+}
+
+QSettingsStore::~QSettingsStore() = default;
+
+QString QSettingsStore::value(const QString &section, const QString &key) const
+{
+    const QVariant v = m_settings->value(fullKey(section, key));
+    return v.isValid() ? v.toString() : QString();
+}
+
+bool QSettingsStore::contains(const QString &section, const QString &key) const
+{
+    return m_settings->contains(fullKey(section, key));
+}
+
+void QSettingsStore::setValue(const QString &section, const QString &key, const QString &value)
+{
+    m_settings->setValue(fullKey(section, key), value);
+}
+
+bool QSettingsStore::sync()
+{
+    m_settings->sync();
+    return m_settings->status() == QSettings::NoError;
+}
+
+QString QSettingsStore::location() const
+{
+    return m_settings->fileName();
+}
+
 namespace settings {
 
-QString GetSetting(const QString &appName, const QString &section, const QString &key, const QString &defaultValue)
+QString GetSetting(const QString &, const QString &section, const QString &key, const QString &defaultValue)
 {
-    auto s = open(appName);
-    const QVariant v = s->value(fullKey(section, key));
-    if (!v.isValid())
+    SettingsStore &s = SettingsStore::instance();
+    if (!s.contains(section, key))
         return defaultValue;
-    return v.toString();
+    return s.value(section, key);
 }
 
-void SaveSetting(const QString &appName, const QString &section, const QString &key, const QString &value)
+bool SaveSetting(const QString &, const QString &section, const QString &key, const QString &value)
 {
-    auto s = open(appName);
-    s->setValue(fullKey(section, key), value);
-    s->sync();
+    SettingsStore &s = SettingsStore::instance();
+    s.setValue(section, key, value);
+    return s.sync();
 }
 
-bool HasSetting(const QString &appName, const QString &section, const QString &key)
+bool HasSetting(const QString &, const QString &section, const QString &key)
 {
-    return open(appName)->contains(fullKey(section, key));
+    return SettingsStore::instance().contains(section, key);
 }
 
 void useStoreFile(const QString &iniPath)
 {
+    // The store on the file before is written out and closed.
+    defaultStore().reset();
     storeFile() = iniPath;
 }
 

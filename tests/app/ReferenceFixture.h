@@ -4,6 +4,7 @@
 
 #include "app/Module1.h"
 #include "app/frmMain.h"
+#include "app/TestConnection.h"
 #include "controls/syntax_editor/VEXA_RTBSyntax.h"
 #include "platform/AppPath.h"
 #include "platform/Dialogs.h"
@@ -27,46 +28,11 @@ struct Row {
     QVariant descr2;
 };
 
-// A connection of the test's own, closed and removed when it goes.
-class Connection
-{
-public:
-    explicit Connection(const QString &path)
-        : m_name(QStringLiteral("fixture-%1").arg(++s_count))
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(path);
-        m_open = db.open();
-    }
-    ~Connection()
-    {
-        QSqlDatabase::database(m_name, false).close();
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    bool isOpen() const { return m_open; }
-    // Runs one statement with bound values; the error text, empty on success.
-    QString exec(const QString &sql, const QVariantList &values = {})
-    {
-        QSqlQuery q(QSqlDatabase::database(m_name, false));
-        if (!q.prepare(sql))
-            return q.lastError().text() + QStringLiteral(" (prepare failed)");
-        for (const QVariant &v : values)
-            q.addBindValue(v);
-        const QString error = q.exec() ? QString() : q.lastError().text() + QStringLiteral(" (failed)");
-        q.finish();
-        return error;
-    }
-
-private:
-    static inline int s_count = 0;
-    QString m_name;
-    bool m_open = false;
-};
 
 // Writes a reference database with MAIN and BACKUP holding rows in this stored order.
 inline QString writeDatabase(const QString &path, const QList<Row> &rows)
 {
-    Connection c(path);
+    TestConnection c(path);
     if (!c.isOpen())
         return QStringLiteral("cannot open ") + path;
     for (const char *table : {"MAIN", "BACKUP"}) {

@@ -3,6 +3,8 @@
 
 #include "app/ReferenceFixture.h"
 
+#include "app/ScriptRefDb.h"
+
 #include <QLabel>
 #include <QListWidget>
 
@@ -62,6 +64,9 @@ private slots:
     void acceptFromTheList();
     void helpBoxStepsAsideWhilePressed();
     void programTextIsNotCompleted();
+    void busyDatabaseIsAskedOncePerRefresh();
+    void userMoveHidesTheList_data();
+    void userMoveHidesTheList();
 };
 
 void tst_AutoComplete::completion_data()
@@ -92,8 +97,10 @@ void tst_AutoComplete::completion_data()
                                         << triggerUsage << 3;
     QTest::newRow("capital") << "T" << true << "T" << "" << false << QStringList() << "" << 1;
     QTest::newRow("blank hides") << "t " << true << "t " << "" << false << QStringList() << "" << 1;
-    QTest::newRow("no match keeps the list") << "tr*" << true << "tr*" << "" << true << QStringList() << triggerUsage << 1;
-    QTest::newRow("backspace skips one") << "tr\b" << true << "tr" << "" << true << triggerWords << triggerUsage << 1;
+    // A list that offers nothing is hidden (shown, it would swallow Up and Down).
+    QTest::newRow("no match hides the list") << "tr*" << true << "tr*" << "" << false << QStringList() << "" << 1;
+    // Backspace removes the offered rest: the selection moved, so the list goes.
+    QTest::newRow("backspace skips one") << "tr\b" << true << "tr" << "" << false << QStringList() << "" << 1;
     QTest::newRow("after the skip") << "tr\bi" << true << "trigger" << "gger" << true << triggerWords << triggerUsage << 3;
     QTest::newRow("escape removes the rest") << "wm_announce\x1b" << true << "wm_announce" << "" << false
                                              << QStringList() << "" << 1;
@@ -290,7 +297,7 @@ void tst_AutoComplete::helpBoxReadsChangesAtOnce()
 
     // Another connection (the reference editor's) writes while the help box's stays open.
     {
-        fixture::Connection editor(w.databasePath());
+        TestConnection editor(w.databasePath());
         QVERIFY(editor.isOpen());
         QCOMPARE(editor.exec(QStringLiteral("UPDATE MAIN SET DESCR1 = ? WHERE CMD = ?"),
                              {QStringLiteral("trigger <target> <new function>"), QStringLiteral("trigger")}),
@@ -426,6 +433,69 @@ void tst_AutoComplete::programTextIsNotCompleted()
     // Afterwards typing is completed again.
     typeKeys(frm, QStringLiteral("t"));
     QCOMPARE(ed->SelText(), QStringLiteral("globalfog"));
+}
+
+void tst_AutoComplete::busyDatabaseIsAskedOncePerRefresh()
+{
+    fixture::MainWindow w;
+    QCOMPARE(fixture::writeDatabase(w.databasePath(), helpRows()), QString());
+    frmMain &frm = w.load();
+    M().AutoComplete = true;
+    VEXA_RTBSyntax *ed = frm.VEXA_RTBSyntax1;
+    ed->setText(QString());
+    typeKeys(frm, QStringLiteral("wait "));
+    QVERIFY(frm.List4->isHidden());
+
+    // Another program takes a write lock: every lookup waits a little and finds nothing. One list
+    // refresh (with its nested runs, all offering "trigger") asks for the same command once.
+    TestConnection writer(w.databasePath());
+    QCOMPARE(writer.exec(QStringLiteral("BEGIN EXCLUSIVE")), QString());
+    QElapsedTimer clock;
+    clock.start();
+    typeKeys(frm, QStringLiteral("t"));
+    const qint64 elapsed = clock.elapsed();
+    QCOMPARE(ed->Text(), QStringLiteral("wait trigger"));
+    QVERIFY(!frm.List4->isHidden());
+    QCOMPARE(frm.Picture2->text(), QString());
+    QVERIFY2(elapsed < 3 * ScriptRefDb::BusyTimeoutMs, qPrintable(QString::number(elapsed)));
+
+    // Once the lock is gone, the next refresh reads the usage line again.
+    QCOMPARE(writer.exec(QStringLiteral("ROLLBACK")), QString());
+    QTest::keyClick(ed->box(), Qt::Key_Down);
+    QCOMPARE(frm.List4->currentRow(), 1);
+    QCOMPARE(frm.Picture2->text(), QStringLiteral("accum <n> trigger_if_equal <value> <target> <trigger>"));
+}
+
+void tst_AutoComplete::userMoveHidesTheList_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("selStart");
+    QTest::addColumn<int>("selLength");
+    // Shift+Home selects the line; the list is gone, so Escape and Enter do not act on the offer.
+    QTest::newRow("Escape after Shift+Home keeps the line") << int(Qt::Key_Escape) << "abc wait" << 0 << 8;
+    QTest::newRow("Enter after Shift+Home moves the caret") << int(Qt::Key_Return) << "abc wait" << 8 << 0;
+}
+
+void tst_AutoComplete::userMoveHidesTheList()
+{
+    QFETCH(int, key);
+    fixture::MainWindow w;
+    QCOMPARE(fixture::writeDatabase(w.databasePath(), helpRows()), QString());
+    frmMain &frm = w.load();
+    M().AutoComplete = true;
+    VEXA_RTBSyntax *ed = frm.VEXA_RTBSyntax1;
+    ed->setText(QString());
+    typeKeys(frm, QStringLiteral("abc wait"));
+    QVERIFY(!frm.List4->isHidden());
+    QTest::keyClick(ed->box(), Qt::Key_Home, Qt::ShiftModifier);
+    QCOMPARE(ed->SelLength(), 8);
+    QVERIFY(frm.List4->isHidden());
+    QVERIFY(frm.Picture2->isHidden());
+    QTest::keyClick(ed->box(), Qt::Key(key));
+    QTEST(ed->Text(), "text");
+    QTEST(ed->SelStart(), "selStart");
+    QTEST(ed->SelLength(), "selLength");
 }
 
 QTEST_MAIN(tst_AutoComplete)

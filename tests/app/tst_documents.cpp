@@ -94,10 +94,15 @@ private slots:
     void finalLineEnd_data();
     void finalLineEnd();
     void errorList();
+    void charactersOutsideWindows1252_data();
+    void charactersOutsideWindows1252();
+    void backupSaysOnceWhatItCouldNotStore();
 
 private:
     QString prog() const { return m_tmp->filePath(QStringLiteral("prog")); }
     QString maps() const { return m_tmp->filePath(QStringLiteral("maps")); }
+    // Where the map files are, as the map import finds them (WolfDir while a script is opened).
+    QString wolfMaps() const { return m_tmp->filePath(QStringLiteral("etmain/maps")); }
     QString backups() const { return QDir(prog()).filePath(QStringLiteral("Backups")); }
     QString mapFile(const QString &name) const { return QDir(maps()).filePath(name); }
     QStringList backupFiles() const { return QDir(backups()).entryList(QDir::Files | QDir::Hidden); }
@@ -120,6 +125,9 @@ private:
     {
         const QString path = mapFile(name);
         writeBytes(path, bytes);
+        // Its map, in the maps folder of the game, so that opening it imports it without an error line.
+        if (name.endsWith(QLatin1String(".script")))
+            writeBytes(QDir(wolfMaps()).filePath(name.chopped(7) + QStringLiteral(".map")), QByteArray());
         m_dialogs->chooseFile(path);
         m_frm->OpenFile();
         return path;
@@ -149,8 +157,11 @@ void tst_Documents::init()
     setOption("AutoComplete", QStringLiteral("0"));
     setOption("AutoBackup", QStringLiteral("1"));
     setOption("AutoBackupMins", QStringLiteral("3"));
-    setOption("WolfDir", maps());
+    setOption("WolfDir", wolfMaps());
     setOption("ShowTreeView", QStringLiteral("-1"));
+    // The map of the script the command-line cases open; openScript writes the others.
+    QVERIFY(QDir().mkpath(wolfMaps()));
+    QVERIFY(writeBytes(QDir(wolfMaps()).filePath(QStringLiteral("x.map")), QByteArray()));
     m_dialogs.reset(new ScriptedDialogs);
 }
 
@@ -862,11 +873,135 @@ void tst_Documents::errorList()
     w().txtError_DblClick();
     QCOMPARE(m_dialogs->messages.at(1).prompt, QString());
 
-    // The list's own double click reaches the handler.
+    // A double click anywhere on the list reaches the handler: on a line, and below the last line
+    // (room made for it here), where the selected line's text is shown.
+    w().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w()));
+    w().txtError->resize(400, 200);
+    QWidget *list = w().txtError->viewport();
+    QTRY_VERIFY(list->height() > 150);
     w().txtError->setCurrentRow(0);
-    emit w().txtError->itemDoubleClicked(w().txtError->item(0));
+    QTest::mouseDClick(list, Qt::LeftButton, {}, w().txtError->visualItemRect(w().txtError->item(1)).center());
     QCOMPARE(m_dialogs->messages.size(), 3);
-    QVERIFY(m_dialogs->messages.at(2).prompt.endsWith(QLatin1String("Error: first")));
+    const QPoint below(5, list->height() - 5);
+    QVERIFY(!w().txtError->itemAt(below));
+    w().txtError->setCurrentRow(0);
+    QTest::mouseDClick(list, Qt::LeftButton, {}, below);
+    QCOMPARE(m_dialogs->messages.size(), 4);
+    QVERIFY(m_dialogs->messages.at(3).prompt.endsWith(QLatin1String("Error: first")));
+    w().txtError->clearSelection();
+    QTest::mouseDClick(list, Qt::LeftButton, {}, below);
+    QCOMPARE(m_dialogs->messages.size(), 5);
+    QCOMPARE(m_dialogs->messages.at(4).prompt, QString());
+}
+
+void tst_Documents::charactersOutsideWindows1252_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("character");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("save, arrow, Yes") << "save" << QStringLiteral("\u2192") << int(mb::Yes);
+    QTest::newRow("save, arrow, No") << "save" << QStringLiteral("\u2192") << int(mb::No);
+    QTest::newRow("save as, CJK, Yes") << "save as" << QStringLiteral("\u4E2D") << int(mb::Yes);
+    QTest::newRow("save as, CJK, No") << "save as" << QStringLiteral("\u4E2D") << int(mb::No);
+    QTest::newRow("preset, emoji, Yes") << "preset" << QStringLiteral("\U0001F600") << int(mb::Yes);
+    QTest::newRow("preset, emoji, No") << "preset" << QStringLiteral("\U0001F600") << int(mb::No);
+}
+
+void tst_Documents::charactersOutsideWindows1252()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, character);
+    QFETCH(int, answer);
+    const bool yes = answer == mb::Yes;
+    start();
+    const QString path = openScript(QStringLiteral("goldrush.script"), "game_manager\r\n{\r\n}\r\n");
+    VEXA_RTBSyntax *ed = w().VEXA_RTBSyntax1;
+    ed->setSelStart(14);
+    type(QStringLiteral("// \u00E9") + character + QStringLiteral(" x\r\n")); // é is stored as it stands
+    const int first = 14 + 4;
+    const QString edited = editorText();
+    ed->setSelStart(0);
+    const QString caption = w().Caption();
+    m_dialogs->messages.clear();
+
+    QString target = path;
+    QString name = QStringLiteral("goldrush.script");
+    if (command == QLatin1String("save")) {
+        m_dialogs->answer(answer);
+        w().funSave_Click();
+    } else if (command == QLatin1String("save as")) {
+        target = mapFile(QStringLiteral("other.script"));
+        name = QStringLiteral("other.script");
+        m_dialogs->chooseFile(target);
+        m_dialogs->answer(answer);
+        w().funSaveAs_Click();
+    } else {
+        target = QDir(prog()).filePath(QStringLiteral("preset.txt"));
+        name = QStringLiteral("preset.txt");
+        m_dialogs->answer(mb::Yes); // "Are you sure ...?"
+        m_dialogs->answer(answer);
+        w().funSavePreset_Click();
+    }
+    const DialogService::Message &m = m_dialogs->messages.last();
+    QCOMPARE(m.prompt, name + QStringLiteral(" contains characters that cannot be stored in a Windows-1252 script"
+                                             " (first on line 2). They will be saved as '?'. Save anyway?"));
+    QCOMPARE(m.buttons & 0x0F, int(mb::YesNo));
+    QCOMPARE(m_dialogs->unanswered, 0);
+    QCOMPARE(editorText(), edited);
+    if (yes) {
+        // One '?' for the character, also for one outside the 16-bit range.
+        QCOMPARE(readBytes(target), QByteArray("game_manager\r\n// \xE9? x\r\n{\r\n}\r\n"));
+        QCOMPARE(ed->SelStart(), 0);
+    } else {
+        if (command == QLatin1String("preset"))
+            QVERIFY(!QFileInfo::exists(target));
+        else
+            QCOMPARE(readBytes(target), command == QLatin1String("save") ? QByteArray("game_manager\r\n{\r\n}\r\n")
+                                                                          : QByteArray("<missing>"));
+        // The caret goes to the first such character.
+        QCOMPARE(ed->SelStart(), first);
+        QCOMPARE(ed->SelLength(), 0);
+    }
+    if (command == QLatin1String("preset")) {
+        QCOMPARE(w().Caption(), caption); // the document itself was not saved
+        QVERIFY(w().Modified);
+    } else {
+        QCOMPARE(w().Modified, !yes);
+        QCOMPARE(w().Caption(), yes ? name + QStringLiteral(" - Torvale") : caption);
+        QCOMPARE(w().FilePath, yes ? target : path);
+    }
+}
+
+void tst_Documents::backupSaysOnceWhatItCouldNotStore()
+{
+    start();
+    openScript(QStringLiteral("goldrush.script"), "game_manager\r\n");
+    const QString backup = QDir(backups()).filePath(QStringLiteral("goldrush_backup.script"));
+    QCOMPARE(w().txtError->count(), 0);
+    w().VEXA_RTBSyntax1->setSelStart(0);
+    type(QStringLiteral("x\r\n\u2192\r\n"));
+    QVERIFY(w().SaveBackup());
+    QCOMPARE(readBytes(backup), QByteArray("x\r\n?\r\ngame_manager\r\n"));
+    QCOMPARE(w().txtError->count(), 1);
+    QVERIFY(QRegularExpression(QStringLiteral("^\\(\\d\\d:\\d\\d:\\d\\d\\) - Error: The backup .*goldrush_backup\\.script"
+                                              " holds characters that cannot be stored in a Windows-1252 script"
+                                              " \\(first on line 2\\); they were saved as '\\?'\\.$"))
+                .match(w().txtError->item(0)->text()).hasMatch());
+    // No question for a backup, and said once only.
+    QVERIFY(m_dialogs->messages.isEmpty());
+    type(QStringLiteral("y"));
+    QVERIFY(w().SaveBackup());
+    w().timerAutoSave_Timer();
+    w().timerAutoSave_Timer();
+    w().timerAutoSave_Timer();
+    QCOMPARE(w().txtError->count(), 1);
+    // Once the text can be stored again, a later loss is reported anew.
+    w().VEXA_RTBSyntax1->setText(QStringLiteral("plain"));
+    QVERIFY(w().SaveBackup());
+    w().VEXA_RTBSyntax1->setText(QStringLiteral("\u4E2D"));
+    QVERIFY(w().SaveBackup());
+    QCOMPARE(w().txtError->count(), 2);
 }
 
 QTEST_MAIN(tst_Documents)

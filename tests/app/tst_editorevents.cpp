@@ -317,7 +317,8 @@ void tst_EditorEvents::enterKey_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("selStart");
     QTest::addColumn<int>("selLength");
-    QTest::addColumn<QStringList>("entries");   // the list shown with these (none: hidden)
+    QTest::addColumn<bool>("shown");            // the list shown before Enter
+    QTest::addColumn<QStringList>("entries");   // with these entries
     QTest::addColumn<int>("row");
     QTest::addColumn<bool>("autoIndent");
     QTest::addColumn<QString>("result");
@@ -327,28 +328,29 @@ void tst_EditorEvents::enterKey_data()
     const QStringList none;
     const QStringList trigger{QStringLiteral("trigger"), QStringLiteral("trigger_if_equal")};
     QTest::newRow("selection, list hidden: caret to its end")
-        << "abcd" << 1 << 2 << none << -1 << false << "abcd" << 3 << false;
+        << "abcd" << 1 << 2 << false << none << -1 << false << "abcd" << 3 << false;
     QTest::newRow("selection, list hidden, auto indent on")
-        << "x\tab" << 2 << 2 << none << -1 << true << "x\tab" << 4 << false;
+        << "x\tab" << 2 << 2 << false << none << -1 << true << "x\tab" << 4 << false;
     QTest::newRow("no selection, auto indent off: a line break")
-        << "ab" << 2 << 0 << none << -1 << false << "ab\r\n" << 4 << false;
+        << "ab" << 2 << 0 << false << none << -1 << false << "ab\r\n" << 4 << false;
     QTest::newRow("auto indent on, caret at 0: a line break")
-        << "ab" << 0 << 0 << none << -1 << true << "\r\nab" << 2 << false;
+        << "ab" << 0 << 0 << false << none << -1 << true << "\r\nab" << 2 << false;
     QTest::newRow("offer accepted, first entry")
-        << "trigger" << 3 << 4 << trigger << 0 << false << "trigger" << 7 << false;
+        << "trigger" << 3 << 4 << true << trigger << 0 << false << "trigger" << 7 << false;
     QTest::newRow("offer accepted, other entry")
-        << "trigger" << 3 << 4 << trigger << 1 << true << "trigger_if_equal" << 16 << false;
+        << "trigger" << 3 << 4 << true << trigger << 1 << true << "trigger_if_equal" << 16 << false;
     QTest::newRow("offer after a TAB")
-        << "\tsetglobalfog" << 4 << 9 << QStringList{QStringLiteral("setglobalfog")} << 0 << false
+        << "\tsetglobalfog" << 4 << 9 << true << QStringList{QStringLiteral("setglobalfog")} << 0 << false
         << "\tsetglobalfog" << 13 << false;
     QTest::newRow("offer after a line break")
-        << "x\r\nwm_announce_icon" << 14 << 5
+        << "x\r\nwm_announce_icon" << 14 << 5 << true
         << QStringList{QStringLiteral("wm_announce_icon"), QStringLiteral("wm_announce")} << 1 << false
         << "x\r\nwm_announce" << 14 << false;
-    QTest::newRow("list shown, no selection: a line break, list stays")
-        << "ab" << 2 << 0 << trigger << 0 << false << "ab\r\n" << 4 << true;
+    // The line break moves the caret, which hides the list.
+    QTest::newRow("list shown, no selection: a line break, list hidden")
+        << "ab" << 2 << 0 << true << trigger << 0 << false << "ab\r\n" << 4 << false;
     QTest::newRow("list shown but empty: as hidden, selection kept")
-        << "abcd" << 1 << 2 << QStringList{} << -1 << false << "abcd" << 3 << false;
+        << "abcd" << 1 << 2 << true << QStringList{} << -1 << false << "abcd" << 3 << false;
 }
 
 void tst_EditorEvents::enterKey()
@@ -356,6 +358,7 @@ void tst_EditorEvents::enterKey()
     QFETCH(QString, text);
     QFETCH(int, selStart);
     QFETCH(int, selLength);
+    QFETCH(bool, shown);
     QFETCH(QStringList, entries);
     QFETCH(int, row);
     QFETCH(bool, autoIndent);
@@ -365,7 +368,6 @@ void tst_EditorEvents::enterKey()
 
     M().AutoIndent = autoIndent;
     place(text, selStart, selLength);
-    const bool shown = !entries.isEmpty() || QByteArray(QTest::currentDataTag()).contains("empty");
     if (shown)
         offer(entries, row);
     QTest::keyClick(box(), Qt::Key_Return);

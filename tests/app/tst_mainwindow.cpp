@@ -4,6 +4,7 @@
 #include "platform/AppPath.h"
 #include "platform/Dialogs.h"
 #include "platform/SettingsStore.h"
+#include "platform/WindowFrame.h"
 
 #include <QtTest>
 #include <QLabel>
@@ -21,6 +22,37 @@ void putSetting(const char *key, const QString &value)
 QString setting(const char *key)
 {
     return settings::GetSetting(QStringLiteral("Torvale"), QStringLiteral("Options"), QString::fromLatin1(key));
+}
+
+// A window manager's frame, as the platform reports it: known only once the window is shown.
+class FakeFrame : public WindowFrame
+{
+public:
+    explicit FakeFrame(const QMargins &m) : m_margins(m) { install(this); }
+    ~FakeFrame() override { install(nullptr); }
+    QMargins margins(const QWidget *window) const override
+    {
+        return window && window->isVisible() ? m_margins : QMargins();
+    }
+
+private:
+    QMargins m_margins;
+};
+
+const char *const kPlacementKeys[] = {"FormPos_Top", "FormPos_Left", "FormPos_Width", "FormPos_Height"};
+
+QStringList placementKeys()
+{
+    QStringList values;
+    for (const char *k : kPlacementKeys)
+        values << setting(k);
+    return values;
+}
+
+bool fixtureWrite(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 } // namespace
@@ -45,7 +77,15 @@ private slots:
     void sidePaneToggles();
     void storedPlacementOffScreenGivesDefault();
     void savePositionWritesPlacementKeys();
+    void placementRoundTrip_data();
+    void placementRoundTrip();
+    void storedPlacementBeyondTheScreenIsClamped();
+    void statusBarShowsTheLineAfterALoad_data();
+    void statusBarShowsTheLineAfterALoad();
+    void backupPanelHoldsItsLongestText();
     void loadSequenceRestoresAfterFailure();
+    void captionShowsAsItStands_data();
+    void captionShowsAsItStands();
     void fileNames_data();
     void fileNames();
     void fileExists();
@@ -103,7 +143,7 @@ void tst_MainWindow::startWithoutCommandLine()
     QVERIFY(w->Loaded);
     QVERIFY(M().UndoRecording);
     QCOMPARE(w->txtError->count(), 0);
-    QCOMPARE(w->SB1Panel1->text(), QStringLiteral("Line: "));
+    QCOMPARE(w->SB1Panel1->text(), QStringLiteral("Line: 1"));
 }
 
 void tst_MainWindow::startWithReadableScript()
@@ -314,6 +354,137 @@ void tst_MainWindow::savePositionWritesPlacementKeys()
     QCOMPARE(setting("FormPos_State"), QStringLiteral("0"));
     QVERIFY(!setting("FormPos_Top").isEmpty());
     QVERIFY(!setting("FormPos_Left").isEmpty());
+}
+
+void tst_MainWindow::placementRoundTrip_data()
+{
+    QTest::addColumn<QMargins>("frame");
+    QTest::newRow("no frame") << QMargins();
+    // 2 pixels wider and 25 higher than the inner window, as a window manager's frame is.
+    QTest::newRow("frame of (2, 25)") << QMargins(1, 24, 1, 1);
+}
+
+void tst_MainWindow::placementRoundTrip()
+{
+    QFETCH(QMargins, frame);
+    FakeFrame fake(frame);
+    // Whole pixels (15 twips each), on the 800 x 800 screen.
+    const QStringList stored{QStringLiteral("1500"), QStringLiteral("3000"), QStringLiteral("9000"),
+                             QStringLiteral("7500")};
+    for (int k = 0; k < 4; ++k)
+        putSetting(kPlacementKeys[k], stored.at(k));
+    putSetting("FormPos_State", QStringLiteral("0"));
+
+    for (int round = 0; round < 2; ++round) {
+        frmMain *w = startWindow();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        // The inner window lies inside the stored outer one by the frame.
+        QCOMPARE(w->geometry(), QRect(200 + frame.left(), 100 + frame.top(), 600 - frame.left() - frame.right(),
+                                      500 - frame.top() - frame.bottom()));
+        w->funSavePos_Click();
+        QCOMPARE(placementKeys(), stored);
+        QCOMPARE(setting("FormPos_State"), QStringLiteral("0"));
+        delete m_frm;
+        m_frm = nullptr;
+    }
+}
+
+void tst_MainWindow::storedPlacementBeyondTheScreenIsClamped()
+{
+    putSetting("FormPos_Top", QStringLiteral("-4000"));
+    putSetting("FormPos_Left", QStringLiteral("300"));
+    putSetting("FormPos_Width", QStringLiteral("300000000"));
+    putSetting("FormPos_Height", QStringLiteral("300000000"));
+    frmMain *w = startWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const QRect available = w->screen()->availableGeometry();
+    QVERIFY2(available.contains(w->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                 .arg(w->frameGeometry().x()).arg(w->frameGeometry().y())
+                 .arg(w->frameGeometry().width()).arg(w->frameGeometry().height())));
+    QCOMPARE(w->frameGeometry().size(), available.size());
+}
+
+void tst_MainWindow::statusBarShowsTheLineAfterALoad_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("start without a command line") << "start";
+    QTest::newRow("start with a script") << "command line";
+    QTest::newRow("start with a missing script") << "missing";
+    QTest::newRow("File > Open") << "open";
+    QTest::newRow("File > New") << "new";
+    QTest::newRow("File > New with the preset") << "preset";
+}
+
+void tst_MainWindow::statusBarShowsTheLineAfterALoad()
+{
+    QFETCH(QString, how);
+    const QString path = m_dir->filePath(QStringLiteral("radar.script"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("game_manager\r\n{\r\n}\r\n");
+    f.close();
+    QVERIFY(fixtureWrite(m_dir->filePath(QStringLiteral("preset.txt")), "// preset\r\n"));
+    if (how == QLatin1String("command line"))
+        M().Command = path;
+    else if (how == QLatin1String("missing"))
+        M().Command = m_dir->filePath(QStringLiteral("none.script"));
+    frmMain *w = startWindow();
+    ScriptedDialogs dialogs;
+    // The caret stays at the start of the text, so no caret move tells the status bar.
+    if (how == QLatin1String("open")) {
+        dialogs.chooseFile(path);
+        w->funOpen_Click();
+        QCOMPARE(w->FileTitle, QStringLiteral("radar.script"));
+    } else if (how == QLatin1String("new")) {
+        w->funNew_Click();
+    } else if (how == QLatin1String("preset")) {
+        M().GetPreset = true;
+        w->funNew_Click();
+        QCOMPARE(w->VEXA_RTBSyntax1->Text(), QStringLiteral("// preset\r\n"));
+    }
+    QCOMPARE(w->VEXA_RTBSyntax1->SelStart(), 0);
+    QCOMPARE(w->SB1Panel1->text(), QStringLiteral("Line: 1"));
+}
+
+void tst_MainWindow::backupPanelHoldsItsLongestText()
+{
+    frmMain *w = startWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const int needed = QFontMetrics(w->SB1->font()).horizontalAdvance(QStringLiteral("Last AutoBackup saved at: 00:00:00"));
+    QVERIFY2(w->SB1Panel2->contentsRect().width() >= needed,
+             qPrintable(QStringLiteral("%1 < %2").arg(w->SB1Panel2->contentsRect().width()).arg(needed)));
+    QVERIFY(w->SB1Panel2->width() >= w->toPixels(2850));
+    // Beside panel 1, inside the status bar.
+    QCOMPARE(w->SB1Panel2->x(), w->SB1Panel1->x() + w->SB1Panel1->width());
+}
+
+void tst_MainWindow::captionShowsAsItStands_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("plain") << "goldrush.script - Torvale";
+    QTest::newRow("[*] in the name") << "a[*]b.script - Torvale";
+    QTest::newRow("two [*]") << "[*][*]x.script - Torvale*";
+    QTest::newRow("brackets") << "[[*]].script - Torvale";
+}
+
+void tst_MainWindow::captionShowsAsItStands()
+{
+    QFETCH(QString, caption);
+    frmMain *w = startWindow();
+    w->winId(); // the window's title is what the platform shows
+    w->setCaption(caption);
+    QCOMPARE(w->Caption(), caption);
+    QCOMPARE(w->windowHandle()->title(), caption);
+    // Also when the file is opened under that name.
+    const QString path = m_dir->filePath(QStringLiteral("a[*]b.script"));
+    QVERIFY(fixtureWrite(path, "x"));
+    ScriptedDialogs dialogs;
+    dialogs.chooseFile(path);
+    w->OpenFile();
+    QCOMPARE(w->windowHandle()->title(), QStringLiteral("a[*]b.script - Torvale"));
 }
 
 void tst_MainWindow::loadSequenceRestoresAfterFailure()

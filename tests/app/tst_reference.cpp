@@ -11,12 +11,16 @@ using fixture::Row;
 namespace {
 
 // Stored order deliberately differs from category order; a category name in other letter case,
-// an unknown category, NULL descriptions, and categories without rows.
+// an unknown category, NULL descriptions, rows without a command (NULL, empty, blank; never
+// shown), and categories without rows.
 QList<Row> referenceRows()
 {
     return {
         {"Spawn Related", "setautospawn", "setautospawn <spawn> <team>", "Sets the spawn point."},
+        {"Level Interaction", QString(), "no command", "NULL command."},
         {"Level Interaction", "alertentity", "alertentity <targetname>", "Alerts an entity."},
+        {"Level Interaction", QStringLiteral(""), "empty command", "Empty command."},
+        {"Level Interaction", QStringLiteral("  "), "blank command", "Blank command."},
         {"LEVEL interaction", "kill", "kill <targetname>", QVariant()},
         {"Unknown Things", "ghost", "ghost <x>", "Never shown."},
         {"Spawn Related", "wm_allied_respawntime", QVariant(), QVariant()},
@@ -138,6 +142,9 @@ void tst_Reference::unusableDatabase_data()
     QTest::newRow("access file") << "access" << unreadable;
     QTest::newRow("empty file") << "empty" << unreadable;
     QTest::newRow("sqlite without MAIN") << "nomain" << unreadable;
+    // Another program holds a write lock: in use, not invalid, and no long wait.
+    QTest::newRow("locked by another program") << "locked"
+        << QStringLiteral("Script reference database 'scriptref.mdb' is in use by another program.");
 }
 
 void tst_Reference::unusableDatabase()
@@ -155,13 +162,22 @@ void tst_Reference::unusableDatabase()
     } else if (kind == QLatin1String("empty")) {
         QVERIFY(fixture::writeFile(path, QByteArray()));
     } else if (kind == QLatin1String("nomain")) {
-        fixture::Connection c(path);
+        TestConnection c(path);
         QCOMPARE(c.exec(QStringLiteral("CREATE TABLE OTHER (X TEXT)")), QString());
+    }
+    std::unique_ptr<TestConnection> writer;
+    if (kind == QLatin1String("locked")) {
+        QCOMPARE(fixture::writeDatabase(path, referenceRows()), QString());
+        writer = std::make_unique<TestConnection>(path);
+        QCOMPARE(writer->exec(QStringLiteral("BEGIN EXCLUSIVE")), QString());
     }
     const QFileInfo before(path);
     const qint64 sizeBefore = before.exists() ? before.size() : -1;
 
+    QElapsedTimer clock;
+    clock.start();
     frmMain &frm = w.load(false);
+    QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
 
     QCOMPARE(frm.txtError->count(), 1);
     const QString line = frm.txtError->item(0)->text();

@@ -1,4 +1,5 @@
 #include "app/ScriptRefDb.h"
+#include "app/TestConnection.h"
 
 #include <QtTest>
 #include <QSqlDatabase>
@@ -14,49 +15,6 @@ using SourceRow = ScriptRefBuilder::SourceRow;
 
 namespace {
 
-// A plain connection of the test's own, closed and removed when it goes.
-class RawConnection
-{
-public:
-    explicit RawConnection(const QString &path, const QString &options = QString())
-        : m_name(QStringLiteral("tst-raw-%1").arg(++s_count))
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(path);
-        db.setConnectOptions(options);
-        m_open = db.open();
-    }
-    ~RawConnection()
-    {
-        QSqlDatabase::database(m_name, false).close();
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    bool isOpen() const { return m_open; }
-    // Runs one statement; returns the error text, empty on success.
-    QString exec(const QString &sql, const QVariantList &values = {})
-    {
-        QSqlQuery q(QSqlDatabase::database(m_name, false));
-        q.prepare(sql);
-        for (const QVariant &v : values)
-            q.addBindValue(v);
-        return q.exec() ? QString() : q.lastError().text() + QStringLiteral(" (failed)");
-    }
-    QVariant scalar(const QString &sql, const QVariantList &values = {})
-    {
-        QSqlQuery q(QSqlDatabase::database(m_name, false));
-        q.prepare(sql);
-        for (const QVariant &v : values)
-            q.addBindValue(v);
-        if (!q.exec() || !q.next())
-            return QStringLiteral("<no result: %1>").arg(q.lastError().text());
-        return q.value(0);
-    }
-
-private:
-    static inline int s_count = 0;
-    QString m_name;
-    bool m_open = false;
-};
 
 QStringList commands(const QVector<ScriptRefRow> &rows)
 {
@@ -104,10 +62,13 @@ private slots:
 
     void readsHoldNoLock();
     void connectionsAreIndependent();
+    void busyIsNotInvalid();
+    void hotJournalIsRecovered();
 
     void entriesFilter_data();
     void entriesFilter();
     void setAndResetDescriptions();
+    void resetWhileAnotherConnectionReads();
 
     void parseAccepts_data();
     void parseAccepts();
@@ -145,7 +106,7 @@ void TstScriptRefDb::init()
     };
     QString error;
     QVERIFY2(ScriptRefBuilder::write(m_db, rows, &error), qPrintable(error));
-    RawConnection raw(m_db);
+    TestConnection raw(m_db);
     QVERIFY(raw.isOpen());
     for (const char *table : {"MAIN", "BACKUP"}) {
         const QString t = QLatin1String(table);
@@ -309,7 +270,7 @@ void TstScriptRefDb::readOnlyConnectionDoesNotWrite()
     const QString path = m_dir.filePath(QStringLiteral("mainonly.mdb"));
     QVERIFY(QFile::copy(m_db, path));
     {
-        RawConnection raw(path);
+        TestConnection raw(path);
         QCOMPARE(raw.exec(QStringLiteral("DROP TABLE BACKUP")), QString());
     }
     ScriptRefDb editor;
@@ -319,6 +280,7 @@ void TstScriptRefDb::readOnlyConnectionDoesNotWrite()
     QVERIFY(reader.open(path));
     QVERIFY(!reader.setDescr2(1, QStringLiteral("changed")));
     QVERIFY(reader.errorText().contains(QStringLiteral("reading only")));
+    QVERIFY(!reader.resetFromBackup());
     QCOMPARE(reader.rows(QStringLiteral("Sound")).at(0).descr2, QStringLiteral("Plays a sound."));
 }
 
@@ -333,7 +295,7 @@ void TstScriptRefDb::readsHoldNoLock()
     QCOMPARE(reader.entries().size(), 9);
 
     {
-        RawConnection writer(m_db, QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+        TestConnection writer(m_db, QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
         QVERIFY(writer.isOpen());
         QCOMPARE(writer.exec(QStringLiteral("UPDATE MAIN SET DESCR1 = ? WHERE ID = 7"),
                              {QStringLiteral("wait <milliseconds>")}),
@@ -350,7 +312,7 @@ void TstScriptRefDb::readsHoldNoLock()
     QCOMPARE(reader.rows(QStringLiteral("sound")).at(0).descr2, QStringLiteral("Plays it."));
 
     // And the other way round: the reader's file is not locked by the editor.
-    RawConnection writer(m_db, QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+    TestConnection writer(m_db, QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
     QCOMPARE(writer.exec(QStringLiteral("UPDATE MAIN SET DESCR1 = 'x' WHERE ID = 2")), QString());
     QCOMPARE(editor.usageLine(QStringLiteral("alertentity")), QStringLiteral("x"));
 }
@@ -374,6 +336,77 @@ void TstScriptRefDb::connectionsAreIndependent()
         QCOMPARE(QSqlDatabase::connectionNames().size(), before.size() + 1);
     }
     QCOMPARE(QSqlDatabase::connectionNames(), before);
+}
+
+// Another program's write lock makes the file busy, not invalid, and is waited for only briefly.
+void TstScriptRefDb::busyIsNotInvalid()
+{
+    {
+        TestConnection writer(m_db);
+        QCOMPARE(writer.exec(QStringLiteral("BEGIN EXCLUSIVE")), QString());
+        ScriptRefDb reader;
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!reader.open(m_db));
+        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(reader.failure(), ScriptRefDb::Failure::Busy);
+        QCOMPARE(reader.errorText(),
+                 QStringLiteral("The scripting-reference database '%1' is in use by another program.")
+                     .arg(QFileInfo(m_db).fileName()));
+        QCOMPARE(writer.exec(QStringLiteral("ROLLBACK")), QString());
+    }
+    // A lock taken after the open: each read gives up after the short wait.
+    ScriptRefDb reader;
+    QVERIFY(reader.open(m_db));
+    QCOMPARE(reader.failure(), ScriptRefDb::Failure::None);
+    TestConnection writer(m_db);
+    QCOMPARE(writer.exec(QStringLiteral("BEGIN EXCLUSIVE")), QString());
+    QElapsedTimer clock;
+    clock.start();
+    bool found = true;
+    QCOMPARE(reader.usageLine(QStringLiteral("wait"), &found), QString());
+    QVERIFY(!found);
+    bool ok = true;
+    QVERIFY(reader.rows(QStringLiteral("Sound"), &ok).isEmpty());
+    QVERIFY(!ok);
+    QCOMPARE(reader.failure(), ScriptRefDb::Failure::Busy);
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(writer.exec(QStringLiteral("ROLLBACK")), QString());
+    QCOMPARE(reader.usageLine(QStringLiteral("wait")), QStringLiteral("wait <duration>"));
+    QCOMPARE(reader.failure(), ScriptRefDb::Failure::None);
+}
+
+// A writer killed in the middle of a transaction leaves its journal: the file is read as it was
+// before the transaction.
+void TstScriptRefDb::hotJournalIsRecovered()
+{
+    const QString killed = m_dir.filePath(QStringLiteral("killed.mdb"));
+    const QString probe = m_dir.filePath(QStringLiteral("probe.mdb"));
+    {
+        TestConnection writer(m_db);
+        // A page cache of one page: the changed pages reach the file before the commit.
+        QCOMPARE(writer.exec(QStringLiteral("PRAGMA cache_size = 1")), QString());
+        QCOMPARE(writer.exec(QStringLiteral("BEGIN")), QString());
+        QCOMPARE(writer.exec(QStringLiteral("UPDATE MAIN SET DESCR1 = ?"), {QString(4000, QLatin1Char('x'))}),
+                 QString());
+        QVERIFY(QFileInfo::exists(m_db + QStringLiteral("-journal")));
+        // What a killed writer leaves: the file and its journal as they are at this moment.
+        for (const QString &copy : {killed, probe}) {
+            QVERIFY(QFile::copy(m_db, copy));
+            QVERIFY(QFile::copy(m_db + QStringLiteral("-journal"), copy + QStringLiteral("-journal")));
+        }
+        QCOMPARE(writer.exec(QStringLiteral("ROLLBACK")), QString());
+    }
+    {
+        // A plain read-only connection cannot read such a file.
+        TestConnection plain(probe, QStringLiteral("QSQLITE_OPEN_READONLY"));
+        QVERIFY(plain.scalar(QStringLiteral("SELECT DESCR1 FROM MAIN WHERE ID = 7")).toString().startsWith(QLatin1String("<no result")));
+    }
+    ScriptRefDb reader;
+    QVERIFY2(reader.open(killed), qPrintable(reader.errorText()));
+    QCOMPARE(reader.usageLine(QStringLiteral("wait")), QStringLiteral("wait <duration>"));
+    QCOMPARE(reader.rows(QStringLiteral("Sound")).size(), 2);
+    QVERIFY(!QFileInfo::exists(killed + QStringLiteral("-journal")));
 }
 
 void TstScriptRefDb::entriesFilter_data()
@@ -450,7 +483,7 @@ void TstScriptRefDb::setAndResetDescriptions()
     QCOMPARE(changed.at(1).descr2, QStringLiteral("Line one\r\nLine 'two'"));
     QCOMPARE(changed.at(3).descr2, QStringLiteral("Now set."));
     {
-        RawConnection raw(m_db);
+        TestConnection raw(m_db);
         QCOMPARE(raw.scalar(QStringLiteral("SELECT DESCR2 IS NULL FROM MAIN WHERE ID = 7")).toInt(),
                  1);
     }
@@ -468,7 +501,7 @@ void TstScriptRefDb::setAndResetDescriptions()
         QVERIFY(db.backupDescr2(e.id, &shipped));
         QVERIFY(db.setDescr2(e.id, shipped));
     }
-    RawConnection raw(m_db);
+    TestConnection raw(m_db);
     QCOMPARE(raw.scalar(QStringLiteral(
                             "SELECT count(*) FROM MAIN JOIN BACKUP ON MAIN.ID = BACKUP.ID "
                             "WHERE MAIN.DESCR2 IS NOT BACKUP.DESCR2"))
@@ -568,7 +601,7 @@ void TstScriptRefDb::writeStoresRowsInOrder()
     QVERIFY2(ScriptRefBuilder::write(path, rows, &error), qPrintable(error));
 
     {
-        RawConnection raw(path);
+        TestConnection raw(path);
         // Empty fields are stored as empty text, not NULL.
         QCOMPARE(raw.scalar(QStringLiteral("SELECT count(*) FROM MAIN WHERE DESCR1 IS NULL "
                                            "OR DESCR2 IS NULL")).toInt(), 0);
@@ -583,6 +616,15 @@ void TstScriptRefDb::writeStoresRowsInOrder()
                                 "MAIN.DESCR1 IS NOT BACKUP.DESCR1 OR "
                                 "MAIN.DESCR2 IS NOT BACKUP.DESCR2")).toInt(), 0);
         QCOMPARE(raw.scalar(QStringLiteral("SELECT count(*) FROM MAIN")).toInt(), 3);
+        // The help box's lookup by command goes through an index.
+        QCOMPARE(raw.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index'"
+                                           " AND tbl_name = 'MAIN' AND sql LIKE '%(CMD)%'")).toInt(), 1);
+    }
+    {
+        // So does the database that the build puts into the program folder.
+        TestConnection built(QStringLiteral(TORVALE_PROGRAM_DIR "/scriptref.mdb"), QStringLiteral("QSQLITE_OPEN_READONLY"));
+        QCOMPARE(built.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index'"
+                                             " AND tbl_name = 'MAIN' AND sql LIKE '%(CMD)%'")).toInt(), 1);
     }
     ScriptRefDb db;
     QVERIFY(db.open(path));
@@ -599,6 +641,40 @@ void TstScriptRefDb::writeStoresRowsInOrder()
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), before);
+}
+
+// The help box reads on its own connection while Reset walks the rows (pending events are
+// processed between rows): its reads succeed, see the old texts until the end, and the commit
+// is not blocked by them.
+void TstScriptRefDb::resetWhileAnotherConnectionReads()
+{
+    ScriptRefDb editor;
+    QVERIFY(editor.open(m_db, ScriptRefDb::Mode::ReadWrite));
+    for (qint64 id = 1; id <= 9; ++id)
+        QVERIFY(editor.setDescr2(id, QStringLiteral("changed")));
+    ScriptRefDb reader;
+    QVERIFY(reader.open(m_db));
+    int reads = 0;
+    bool allGood = true;
+    int written = 0;
+    QVERIFY2(editor.resetFromBackup(
+                 [&] {
+                     bool found = false;
+                     allGood = allGood && reader.usageLine(QStringLiteral("wait"), &found)
+                                              == QStringLiteral("wait <duration>")
+                         && found;
+                     bool ok = false;
+                     const QVector<ScriptRefRow> rows = reader.rows(QStringLiteral("Sound"), &ok);
+                     allGood = allGood && ok && rows.size() == 2
+                         && rows.at(0).descr2 == QStringLiteral("changed");
+                     ++reads;
+                 },
+                 &written),
+             qPrintable(editor.errorText()));
+    QVERIFY(allGood);
+    QCOMPARE(reads, 9);
+    QCOMPARE(written, 9);
+    QCOMPARE(reader.rows(QStringLiteral("Sound")).at(0).descr2, QStringLiteral("Plays a sound."));
 }
 
 QTEST_GUILESS_MAIN(TstScriptRefDb)

@@ -1,0 +1,363 @@
+#include "controls/skinned_button/XPButton.h"
+
+#include "controls/skinned_button/ButtonCaption.h"
+#include "controls/skinned_button/ButtonColor.h"
+#include "controls/skinned_button/ButtonLayout.h"
+#include "controls/skinned_button/ButtonPainter.h"
+#include "controls/skinned_button/ButtonRaster.h"
+#include "controls/skinned_button/ButtonShapes.h"
+#include "platform/SystemColors.h"
+
+#include <QGuiApplication>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+
+#include <cmath>
+#include <cstring>
+
+// Painting of the skinned button: the back buffer and what is presented, the face, the bevel,
+// colours and gradients, shapes and regions, the layout, the caption and the drawing resources.
+// The arithmetic lives in the Button*.cpp files; this file hands them the button's state.
+
+using namespace SkinnedButton;
+
+struct XPButton::PaintState {
+    Raster memory;                 // drawing into MemoryDC (its clip stays between redraws)
+    QImage surface;                // what the control shows: the back buffer's block copy plus
+                                   // the elliptic frame
+    QRegion windowRegion;          // the outline handed to the window
+    bool inPaintEvent = false;     // drawing from the paint event: presenting follows at once
+    bool presentPending = false;   // a paint event asked for by presenting: it only shows
+};
+
+void XPButton::PaintStateDeleter::operator()(PaintState *p) const
+{
+    delete p;
+}
+
+namespace {
+
+// The primary screen in pixels; a common desktop size when there is none.
+QSize screenPixels()
+{
+    if (const QScreen *s = QGuiApplication::primaryScreen())
+        return s->size();
+    return QSize(1024, 768);
+}
+
+double twipsPerPixelY()
+{
+    if (const QScreen *s = QGuiApplication::primaryScreen()) {
+        const double dpi = s->logicalDotsPerInchY();
+        if (dpi > 0)
+            return 1440.0 / dpi;
+    }
+    return 15.0;
+}
+
+Box toBox(const XPRect &r) { return Box{r.Left, r.Top, r.Right, r.Bottom}; }
+XPRect toXPRect(const Box &b) { return XPRect{b.left, b.top, b.right, b.bottom}; }
+
+} // namespace
+
+// ---- Colours ----------------------------------------------------------------------------------
+
+quint32 XPButton::TranslateColor(quint32 color)
+{
+    if (!isSystemColorValue(color))
+        return color;
+    const QColor c = colorFromValue(color);
+    if (!c.isValid())
+        return 0;
+    return quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16);
+}
+
+quint32 XPButton::ShiftColor(quint32 color, qint16 delta, bool scaleBlue)
+{
+    return shiftColor(color, delta, scaleBlue);
+}
+
+void XPButton::CalcGradientColors(QVector<quint32> &ramp, quint32 first, quint32 second)
+{
+    const std::vector<ColorValue> r = gradientRamp(int(ramp.size()), first, second);
+    for (int k = 0; k < int(r.size()); ++k)
+        ramp[k] = r[size_t(k)];
+}
+
+void XPButton::DrawGradient(quint32 first, quint32 second)
+{
+    if (!m_paint || MemoryDC.isNull())
+        return;
+    drawGradient(m_paint->memory, Gradient, screenPixels(), first, second);
+}
+
+// ---- Back buffer ------------------------------------------------------------------------------
+
+void XPButton::ManageMemoryDC(bool create)
+{
+    if (!m_paint)
+        m_paint.reset(new PaintState);
+    if (!create) {
+        // The block copy onto the control's surface.
+        if (MemoryDC.isNull())
+            return;
+        if (m_paint->surface.size() != MemoryDC.size())
+            m_paint->surface = QImage(MemoryDC.size(), QImage::Format_RGB32);
+        std::memcpy(m_paint->surface.bits(), MemoryDC.constBits(), size_t(MemoryDC.sizeInBytes()));
+        return;
+    }
+    UpdateResources(QStringLiteral("Font"));
+    if (MemoryDC.isNull() || MemoryDC.size() != size()) {
+        // A control without pixels has no back buffer: nothing is painted until it has a size.
+        if (width() > 0 && height() > 0) {
+            MemoryDC = QImage(width(), height(), QImage::Format_RGB32);
+            MemoryDC.fill(Qt::black);
+        } else {
+            MemoryDC = QImage();
+        }
+        m_paint->memory.setImage(&MemoryDC);
+    }
+}
+
+void XPButton::ReleaseBackBuffer()
+{
+    MemoryDC = QImage();
+    if (m_paint)
+        m_paint->memory.setImage(&MemoryDC);
+}
+
+void XPButton::ReleaseDrawingResources()
+{
+    MemoryDC = QImage();
+    PreparedPicture = QImage();
+    FaceRegion.reset();
+    InnerFaceRegion.reset();
+    m_paint.reset();
+}
+
+// ---- Shapes -----------------------------------------------------------------------------------
+
+void XPButton::CreateButtonRegion()
+{
+    if (!m_paint)
+        m_paint.reset(new PaintState);
+    int w = width();
+    const int h = height();
+    LeftInset = 0;
+    RightEdge = w;
+    m_paint->memory.clearClip();
+    InnerFaceRegion.reset();
+    FaceRegion.reset();
+
+    if (isSlantedShape(Shape) && h > 0) {
+        const int wide = slantedWidth(w, h);
+        if (wide != w) {
+            DelayDrawing(true);
+            resize(wide, h);
+            // A hidden control gets its resize event only when shown: renew the buffer here.
+            if (MemoryDC.size() != size()) {
+                ReleaseBackBuffer();
+                ManageMemoryDC(true);
+            }
+            w = width();
+            RightEdge = w;
+            m_DrawingDelayed = false;
+        }
+    }
+
+    const ButtonOutline outline = buttonOutline(Shape, w, h);
+    LeftInset = outline.leftInset;
+    RightEdge = outline.rightEdge;
+    if (outline.hasFaceRegions) {
+        paintEllipseRing(m_paint->memory, Shape, outline.window, screenPixels());
+        FaceRegion = outline.face;
+        InnerFaceRegion = outline.innerFace;
+    }
+    m_paint->windowRegion = outline.window;
+    if (outline.window.isEmpty())
+        clearMask();
+    else
+        setMask(outline.window);
+    if (RightEdge == 0)
+        RightEdge = w;
+}
+
+// ---- Layout -----------------------------------------------------------------------------------
+
+void XPButton::CalcLayout(bool PreparePicture)
+{
+    LayoutInput in;
+    in.width = width();
+    in.height = height();
+    in.shape = Shape;
+    in.leftInset = LeftInset;
+    in.rightEdge = RightEdge;
+    in.caption = m_Caption;
+    in.captionAlign = CapAlign;
+    in.captionStyle = CapStyle;
+    in.pictureAlign = ImgAlign;
+    in.picturePixels = PicturePixels > 0 ? PicturePixels : 16;
+    in.pictureWidth = PictureWidth;
+    in.pictureHeight = PictureHeight;
+    const QFont font = CaptionFont;
+    const LayoutResult out = calcLayout(
+        in,
+        [&font](const QString &text, int w, int h) { return measureCaption(font, text, w, h); },
+        PreparePicture);
+    CaptionRect = toXPRect(out.caption);
+    PictureRect = toXPRect(out.picture);
+    if (out.preparePicture)
+        PrepareMaskedPicture(PictureRect.width(), PictureRect.height());
+}
+
+// ---- Pictures ---------------------------------------------------------------------------------
+
+void XPButton::FitPicture(qint32 boxWidth, qint32 boxHeight, qint32 &fitWidth, qint32 &fitHeight) const
+{
+    const QSize s = fitPicture(boxWidth, boxHeight, PictureWidth, PictureHeight);
+    fitWidth = s.width();
+    fitHeight = s.height();
+}
+
+void XPButton::PrepareMaskedPicture(qint32 w, qint32 h)
+{
+    PreparedPicture = QImage();
+    if (!m_Picture || m_Picture->isEmpty() || PictureIsIcon || w <= 0 || h <= 0)
+        return;
+    PreparedPicture = m_Picture->image().scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    PreparedWidth = w;
+    PreparedHeight = h;
+}
+
+// ---- Drawing resources ------------------------------------------------------------------------
+
+void XPButton::UpdateResources(const QString &name)
+{
+    if (name.compare(QLatin1String("Font"), Qt::CaseInsensitive) == 0) {
+        if (m_Font)
+            CaptionFont = captionFont(m_Font->font(), twipsPerPixelY());
+    } else if (name.compare(QLatin1String("Picture"), Qt::CaseInsensitive) == 0) {
+        if (!m_Picture || m_Picture->isEmpty()) {
+            PreparedPicture = QImage();
+            PictureWidth = PictureHeight = 0;
+            PictureIsIcon = false;
+        } else {
+            PictureWidth = m_Picture->width();
+            PictureHeight = m_Picture->height();
+            PictureIsIcon = m_Picture->type() == StdPicture::Icon;
+        }
+    } else if (name.compare(QLatin1String("BackColor"), Qt::CaseInsensitive) == 0) {
+        FaceColor = ShiftColor(TranslateColor(m_BackColor), 48, true);
+        HoverFaceColor = ShiftColor(TranslateColor(m_HoverBackColor), 48, true);
+        PressedFaceColor = ShiftColor(FaceColor, -32, true);
+    }
+}
+
+// ---- Painting ---------------------------------------------------------------------------------
+
+void XPButton::RedrawButton()
+{
+    if (m_DrawingDelayed)
+        return;
+    if (width() <= 0 || height() <= 0)
+        return;
+    if (MemoryDC.isNull() || MemoryDC.size() != size())
+        ManageMemoryDC(true);
+    if (MemoryDC.isNull())
+        return;
+    if (!m_paint)
+        m_paint.reset(new PaintState);
+    ++m_redrawCount;
+
+    PaintInput in;
+    in.shape = Shape;
+    in.enabled = Enabled();
+    in.defaultLook = DefaultLook();
+    in.buttonDown = ButtonDown();
+    in.cursorOver = CursorOver();
+    in.hovering = m_Hovering;
+    in.showFocusRect = m_ShowFocusRect;
+    in.gradientMode = Gradient;
+    in.gradientColorValue = m_GradientColor;
+    in.hoverBackColorValue = m_HoverBackColor;
+    in.gradientColor = TranslateColor(m_GradientColor);
+    in.faceColor = FaceColor;
+    in.pressedFaceColor = PressedFaceColor;
+    in.hoverFaceColor = HoverFaceColor;
+    // The border colours are RGB by default; a system colour stored in them shows as that colour.
+    in.focusBorderColor = TranslateColor(m_GotFocusBorderColor);
+    in.hoverBorderColor = TranslateColor(m_HoverBorderColor);
+    in.leftInset = LeftInset;
+    in.rightEdge = RightEdge;
+    in.hasFaceRegions = FaceRegion.has_value();
+    in.faceRegion = FaceRegion.value_or(QRegion());
+    in.innerFaceRegion = InnerFaceRegion.value_or(QRegion());
+    in.windowRegion = m_paint->windowRegion;
+    in.screen = screenPixels();
+    in.drawCaption = [this, &in](Raster &memory, ColorValue fill, ColorValue disabledText) {
+        // The picture first, then the caption; pressed, both move together.
+        const Box pic = pressedShift(toBox(PictureRect), in.pressed(), Shape);
+        if (PictureWidth + PictureHeight > 0 && !pic.isEmpty()) {
+            if (PreparedPicture.isNull())
+                PrepareMaskedPicture(pic.width(), pic.height());
+            const QImage &img = PreparedPicture.isNull() && m_Picture ? m_Picture->image()
+                                                                       : PreparedPicture;
+            if (!img.isNull()) {
+                QPainter p(memory.image());
+                if (memory.hasClip())
+                    p.setClipRegion(memory.clip());
+                p.drawImage(QRect(pic.left, pic.top, pic.width(), pic.height()), img);
+            }
+        }
+        CaptionInput ci;
+        ci.caption = m_Caption;
+        ci.captionAlign = CapAlign;
+        ci.captionStyle = CapStyle;
+        ci.shape = Shape;
+        ci.enabled = in.enabled;
+        ci.pressed = in.pressed();
+        ci.hovering = m_Hovering;
+        ci.gradientMode = Gradient;
+        ci.foreColor = TranslateColor(m_ForeColor);
+        ci.hoverForeColor = TranslateColor(m_HoverForeColor);
+        ci.font = CaptionFont;
+        ci.captionRect = toBox(CaptionRect);
+        drawCaptionText(memory, ci, fill, disabledText);
+    };
+
+    const PaintResult result = paintButton(m_paint->memory, in);
+
+    // One block copy onto the control, then the elliptic frame on the control itself.
+    ManageMemoryDC(false);
+    QRegion frame;
+    if (ellipseFrameRegion(in, result, &frame) && result.lines[11] >= 0) {
+        Raster onSurface(&m_paint->surface);
+        onSurface.frameRegion(frame, ColorValue(result.lines[11]));
+    }
+
+    // Presenting only shows the surface: the paint event it causes does not draw again.
+    if (!m_paint->inPaintEvent) {
+        m_paint->presentPending = true;
+        update();
+    }
+}
+
+void XPButton::paintEvent(QPaintEvent *e)
+{
+    Q_UNUSED(e)
+    if (!m_paint)
+        m_paint.reset(new PaintState);
+    if (!m_paint->presentPending || m_paint->surface.size() != size()) {
+        // The window needs painting (shown, uncovered): the paint handler draws once.
+        m_DrawingDelayed = false;
+        m_paint->inPaintEvent = true;
+        RedrawButton();
+        m_paint->inPaintEvent = false;
+    }
+    m_paint->presentPending = false;
+    if (m_paint->surface.isNull())
+        return;
+    QPainter p(this);
+    p.drawImage(0, 0, m_paint->surface);
+}
