@@ -121,6 +121,18 @@ int leadingNumber(QStringView text)
 }
 
 
+// Whether the list holds exactly these entries, in this order (then it need not be filled again:
+// choosing entry 0 afterwards leaves it as a new filling would).
+bool listHolds(const QListWidget *list, const QStringList &entries)
+{
+    if (list->count() != entries.size())
+        return false;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->text() != entries.at(i))
+            return false;
+    return true;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -403,9 +415,9 @@ void frmMain::subAutoComplete()
     // selected, and the list offers what begins with f.
     m_completionIndex.use(m.CompletionWords);
     const QList<int> matches = m_completionIndex.matching(w);
-    List4->clear();
     if (matches.isEmpty()) {
         // A list that offers nothing is not shown: it would only swallow Up and Down.
+        List4->clear();
         List4->hide();
         Picture2->hide();
         return;
@@ -427,7 +439,11 @@ void frmMain::subAutoComplete()
             for (int i = 1; i < matches.size(); ++i)
                 RecordUndoStep(e);
     }
-    List4->addItems(m_completionIndex.entries(r.isEmpty() ? matches : m_completionIndex.matching(f)));
+    const QStringList offered = m_completionIndex.entries(r.isEmpty() ? matches : m_completionIndex.matching(f));
+    if (!listHolds(List4, offered)) {
+        List4->clear();
+        List4->addItems(offered);
+    }
     ShowAutoCompleteList(); // under the end of the completed word
     e->setSelStart(s);
     e->setSelLength(int(r.size()));

@@ -56,6 +56,7 @@ private slots:
     void recordsOfOneCompletion();
     void endStateInsideAScript_data();
     void endStateInsideAScript();
+    void typingOnChoosesTheFirstEntryAgain();
     void placedUnderTheCaret();
     void helpBoxReadsChangesAtOnce();
     void helpBoxWithoutDatabase_data();
@@ -252,6 +253,30 @@ void tst_AutoComplete::endStateInsideAScript()
     QVERIFY(M().RedoList.isEmpty());
     // The status bar and the remembered caret follow the final selection.
     QCOMPARE(frm.LastSelStart, selStart);
+}
+
+// A key that offers the same words again (the list already holds them) still chooses the first
+// entry and shows its usage line, wherever the user had moved in the list.
+void tst_AutoComplete::typingOnChoosesTheFirstEntryAgain()
+{
+    fixture::MainWindow w;
+    QCOMPARE(fixture::writeDatabase(w.databasePath(), helpRows()), QString());
+    frmMain &frm = w.load();
+    VEXA_RTBSyntax *ed = frm.VEXA_RTBSyntax1;
+    ed->setText(QString());
+    typeKeys(frm, QStringLiteral("tr"));
+    QTest::keyClick(ed->box(), Qt::Key_Down);
+    QCOMPARE(frm.List4->currentRow(), 1);
+    QCOMPARE(frm.Picture2->text(), QStringLiteral("accum <n> trigger_if_equal <value> <target> <trigger>"));
+
+    typeKeys(frm, QStringLiteral("i"));
+
+    QCOMPARE(listEntries(frm.List4), QStringList({"trigger", "trigger_if_equal"}));
+    QCOMPARE(frm.List4->currentRow(), 0);
+    QCOMPARE(frm.List4->selectedItems().size(), 1);
+    QCOMPARE(frm.List4->selectedItems().first()->text(), QStringLiteral("trigger"));
+    QCOMPARE(frm.Picture2->text(), QStringLiteral("trigger <targetname> <function>"));
+    QCOMPARE(ed->SelText(), QStringLiteral("gger"));
 }
 
 void tst_AutoComplete::placedUnderTheCaret()
