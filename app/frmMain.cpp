@@ -7,6 +7,8 @@
 #include "controls/syntax_editor/VEXA_RTBSyntax.h"
 #include "platform/AppPath.h"
 #include "platform/Dialogs.h"
+#include "platform/PropertyBag.h"
+#include "platform/StoredInstances.h"
 #include "platform/SettingsStore.h"
 #include "platform/WindowFrame.h"
 
@@ -214,6 +216,7 @@ void frmMain::buildControls()
     VEXA_RTBSyntax1 = new VEXA_RTBSyntax(client);
     VEXA_RTBSyntax1->setObjectName(QStringLiteral("VEXA_RTBSyntax1"));
     VEXA_RTBSyntax1->setHost(this);
+    m_editorPropertiesError = ReadEditorProperties();
     VEXA_RTBSyntax1->setEvents(this);
     setTwipsRect(VEXA_RTBSyntax1, kEditor);
 
@@ -277,6 +280,31 @@ void frmMain::buildControls()
     Timer1 = new QTimer(this);
     timerAutoSave = new QTimer(this);
     timerAutoSave->setInterval(60000);
+}
+
+QString frmMain::ReadEditorProperties()
+{
+    const QString name = VEXA_RTBSyntax1->objectName();
+    PropertyBag bag;
+    QString why;
+    if (storedinstances::read(QStringLiteral("frmMain"), name, &bag, &why)) {
+        try {
+            VEXA_RTBSyntax1->UserControl_ReadProperties(bag);
+            return QString();
+        } catch (const PropertyBagError &ex) {
+            why = QStringLiteral("the value of \"%1\" is not valid (%2)").arg(ex.Key, QString::fromStdString(ex.what()));
+        } catch (const std::exception &ex) {
+            why = QString::fromStdString(ex.what());
+        }
+    }
+    // Go on with the defaults of every stored property.
+    try {
+        VEXA_RTBSyntax1->UserControl_ReadProperties(PropertyBag());
+    } catch (const std::exception &ex) {
+        qWarning("The editor's default properties could not be applied: %s", ex.what());
+    }
+    return QStringLiteral("The stored settings of the editor could not be read: ") + why
+        + QStringLiteral("; the defaults are used.");
 }
 
 void frmMain::buildMenus()
@@ -483,8 +511,11 @@ void frmMain::Form_Load()
     Module1 &m = M();
     m.MainForm = this;
 
-    // 1. The error list.
+    // 1. The error list; it starts with the report of the editor's stored settings when they could
+    //    not be read.
     txtError->clear();
+    if (!m_editorPropertiesError.isEmpty())
+        UpdateError(m_editorPropertiesError);
     // 2. The help connection is opened by the command help box when the database is there.
     // 3. Window placement.
     applyStoredPlacement();

@@ -231,6 +231,10 @@ public:
     QTreeWidgetItem *TreeView1Node(const QString &key) const;
     // (further completion and reference members)
 private:
+    // The editor's stored design settings (its property bag); a bag that cannot be read is
+    // reported in the error list and the defaults are used. Returns the report, empty when none.
+    QString ReadEditorProperties();
+    QString m_editorPropertiesError;
     void connectReferenceControls();
     // Removes the event watchers of the reference controls (before the controls are destroyed).
     void disconnectReferenceControls();

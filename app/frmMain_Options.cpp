@@ -1,5 +1,7 @@
 #include "app/frmMain.h"
 
+#include "app/dialogs/frmOptions.h"
+
 #include <QAction>
 #include <QTreeWidget>
 
@@ -15,4 +17,9 @@ void frmMain::applySidePane(int showTreeView)
     Picture1->setVisible(reference);
     TreeView2->setVisible(mapImport);
     Form_Resize();
+}
+
+void frmMain::ShowOptions(int tab)
+{
+    frmOptions::open(tab);
 }

@@ -1,9 +1,19 @@
 #include "platform/Dialogs.h"
 
+#include "platform/SystemColors.h"
+
+#include <QColorDialog>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QMessageBox>
 
 namespace {
+
+// A colour value (0x00BBGGRR) of a colour.
+quint32 colorValue(const QColor &c)
+{
+    return quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16);
+}
 
 class RealDialogs : public DialogService
 {
@@ -65,6 +75,35 @@ public:
         }
         return QString();
     }
+
+    FontChoice font(QWidget *owner, const QString &title, const FontChoice &preset) override
+    {
+        QFont initial(preset.name);
+        if (preset.size > 0)
+            initial.setPointSizeF(preset.size);
+        initial.setBold(preset.bold);
+        initial.setItalic(preset.italic);
+        initial.setUnderline(preset.underline);
+        initial.setStrikeOut(preset.strikethrough);
+        bool ok = false;
+        const QFont f = QFontDialog::getFont(&ok, initial, owner, title);
+        if (!ok)
+            return preset;
+        FontChoice chosen;
+        chosen.name = f.family();
+        chosen.size = f.pointSizeF() > 0 ? f.pointSizeF() : preset.size;
+        chosen.bold = f.bold();
+        chosen.italic = f.italic();
+        chosen.underline = f.underline();
+        chosen.strikethrough = f.strikeOut();
+        return chosen;
+    }
+
+    quint32 color(QWidget *owner, const QString &title, quint32 preset) override
+    {
+        const QColor c = QColorDialog::getColor(colorFromValue(preset), owner, title);
+        return c.isValid() ? colorValue(c) : preset;
+    }
 };
 
 DialogService *&current()
@@ -79,6 +118,16 @@ DialogService &DialogService::instance()
 {
     static RealDialogs real;
     return current() ? *current() : real;
+}
+
+DialogService::FontChoice DialogService::font(QWidget *, const QString &, const FontChoice &preset)
+{
+    return preset;
+}
+
+quint32 DialogService::color(QWidget *, const QString &, quint32 preset)
+{
+    return preset;
 }
 
 void DialogService::install(DialogService *service)
@@ -129,4 +178,24 @@ QString ScriptedDialogs::file(QWidget *, const FileRequest &r)
         return QString();
     }
     return m_files.dequeue();
+}
+
+DialogService::FontChoice ScriptedDialogs::font(QWidget *, const QString &title, const FontChoice &preset)
+{
+    fontRequests.append(FontRequest{title, preset});
+    if (m_fonts.isEmpty()) {
+        ++unanswered;
+        return preset;
+    }
+    return m_fonts.dequeue();
+}
+
+quint32 ScriptedDialogs::color(QWidget *, const QString &title, quint32 preset)
+{
+    colorRequests.append(ColorRequest{title, preset});
+    if (m_colors.isEmpty()) {
+        ++unanswered;
+        return preset;
+    }
+    return m_colors.dequeue();
 }

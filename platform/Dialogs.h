@@ -33,10 +33,25 @@ public:
         QStringList filters;   // "Script files (*.script)", ... the first one chosen
     };
 
+    // A font as the font dialog presets and returns it.
+    struct FontChoice {
+        QString name;
+        double size = 10;   // points; the dialog may return halves (10.5)
+        bool bold = false;
+        bool italic = false;
+        bool underline = false;
+        bool strikethrough = false;
+    };
+
     virtual ~DialogService() = default;
     virtual int message(QWidget *owner, const Message &m) = 0;
     // The chosen path, or an empty text when the dialog was cancelled.
     virtual QString file(QWidget *owner, const FileRequest &r) = 0;
+    // The font dialog, preset with a font; cancelling returns the preset unchanged.
+    virtual FontChoice font(QWidget *owner, const QString &title, const FontChoice &preset);
+    // The colour dialog, preset with a colour value (0x00BBGGRR, or a system colour); cancelling
+    // returns the preset unchanged. A chosen colour comes back as 0x00BBGGRR.
+    virtual quint32 color(QWidget *owner, const QString &title, quint32 preset);
 
     static DialogService &instance();
     // Makes the given service the one in use (nullptr: the real dialogs again).
@@ -59,16 +74,26 @@ public:
 
     void answer(int button) { m_answers.enqueue(button); }
     void chooseFile(const QString &path) { m_files.enqueue(path); } // empty: cancel
+    void chooseFont(const FontChoice &font) { m_fonts.enqueue(font); }
+    void chooseColor(quint32 value) { m_colors.enqueue(value); }
 
     int message(QWidget *owner, const Message &m) override;
     QString file(QWidget *owner, const FileRequest &r) override;
+    FontChoice font(QWidget *owner, const QString &title, const FontChoice &preset) override;
+    quint32 color(QWidget *owner, const QString &title, quint32 preset) override;
 
     QList<Message> messages;      // every box shown, in order
     QList<FileRequest> requests;  // every file dialog shown
+    struct FontRequest { QString title; FontChoice preset; };
+    struct ColorRequest { QString title; quint32 preset = 0; };
+    QList<FontRequest> fontRequests;   // every font dialog shown
+    QList<ColorRequest> colorRequests; // every colour dialog shown
     int unanswered = 0;           // boxes or dialogs shown with no answer queued (answered Cancel)
 
 private:
     QQueue<int> m_answers;
     QQueue<QString> m_files;
+    QQueue<FontChoice> m_fonts;
+    QQueue<quint32> m_colors;
     DialogService *m_previous;
 };

@@ -1,7 +1,26 @@
 #include "platform/StdPicture.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+
+namespace {
+
+// The hot spot of a cursor file's first image (the planes and bit-count fields of its directory
+// entry).
+QPoint cursorHotSpot(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QPoint();
+    const QByteArray head = f.read(14);
+    if (head.size() < 14)
+        return QPoint();
+    const auto word = [&](int at) { return int(quint8(head.at(at))) | (int(quint8(head.at(at + 1))) << 8); };
+    return QPoint(word(10), word(12));
+}
+
+} // namespace
 
 bool StdPicture::sameAs(const StdPicture &other) const
 {
@@ -26,7 +45,7 @@ std::shared_ptr<StdPicture> StdPicture::load(const QString &path, QString *error
     if (suffix == QLatin1String("ico"))
         return std::make_shared<StdPicture>(image, Icon);
     if (suffix == QLatin1String("cur"))
-        return std::make_shared<StdPicture>(image, Icon, true, QPoint(0, 0));
+        return std::make_shared<StdPicture>(image, Icon, true, cursorHotSpot(path));
     return std::make_shared<StdPicture>(image, Bitmap);
 }
 

@@ -1,10 +1,13 @@
 #include "app/dialogs/frmEditScriptRef.h"
 
 #include "app/Module1.h"
-#include "app/dialogs/RefEditorPictures.h"
+#include "app/dialogs/DialogWindow.h"
+#include "controls/skinned_button/XPButton.h"
 #include "platform/AppPath.h"
 #include "platform/Dialogs.h"
+#include "platform/PropertyBag.h"
 #include "platform/ShellOpen.h"
+#include "platform/StoredInstances.h"
 #include "platform/SystemColors.h"
 
 #include <QApplication>
@@ -18,7 +21,6 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
-#include <QToolButton>
 
 #include <cmath>
 
@@ -65,8 +67,7 @@ frmEditScriptRef *frmEditScriptRef::showWindow()
         s_window->Form_Load();
     }
     s_window->show();
-    s_window->raise();
-    s_window->activateWindow();
+    DialogWindow::Activate(s_window);
     return s_window;
 }
 
@@ -80,9 +81,7 @@ frmEditScriptRef::frmEditScriptRef(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmEditScriptRef"));
     setWindowTitle(QStringLiteral("Edit Script Reference"));
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPointSizeF(8.25);
-    setFont(f);
+    setFont(DialogWindow::DialogFont());
     buildControls();
     resize(toPixels(kClientWidth), toPixels(kClientHeight));
 }
@@ -125,6 +124,31 @@ void frmEditScriptRef::showText(QLineEdit *box, const QString &text)
     // A long text shows from its start.
     box->setText(text);
     box->setCursorPosition(0);
+}
+
+void frmEditScriptRef::readStoredButton(PictureButton *button)
+{
+    const QString name = button->objectName();
+    PropertyBag bag;
+    QString why;
+    if (storedinstances::read(QStringLiteral("frmEditScriptRef"), name, &bag, &why)) {
+        try {
+            button->UserControl_ReadProperties(bag);
+            return;
+        } catch (const PropertyBagError &ex) {
+            why = QStringLiteral("the value of \"%1\" is not valid (%2)")
+                      .arg(ex.Key, QString::fromStdString(ex.what()));
+        } catch (const std::exception &ex) {
+            why = QString::fromStdString(ex.what());
+        }
+    }
+    // The button still works, with the defaults of every stored property (and no picture).
+    qWarning("The stored settings of %s could not be read: %s", qPrintable(name), qPrintable(why));
+    try {
+        button->UserControl_ReadProperties(PropertyBag());
+    } catch (const std::exception &ex) {
+        qWarning("The default properties of %s could not be applied: %s", qPrintable(name), ex.what());
+    }
 }
 
 void frmEditScriptRef::buildControls()
@@ -175,24 +199,21 @@ void frmEditScriptRef::buildControls()
     struct Pic {
         PictureButton **button;
         const char *name;
-        const char *picture;
         const char *tip;
         int left;
     };
     const Pic pics[] = {
-        {&btnEDIT, "btnEDIT", "edit", "Edit current", 5400},
-        {&btnOK, "btnOK", "save", "Save", 6240},
-        {&btnCancel, "btnCancel", "cancel", "Cancel", 6720},
-        {&btnREFRESH, "btnREFRESH", "refresh", "Refresh", 7560},
+        {&btnEDIT, "btnEDIT", "Edit current", 5400},
+        {&btnOK, "btnOK", "Save", 6240},
+        {&btnCancel, "btnCancel", "Cancel", 6720},
+        {&btnREFRESH, "btnREFRESH", "Refresh", 7560},
     };
     for (const Pic &pic : pics) {
         auto *b = new PictureButton(Frame1);
         b->setObjectName(QLatin1String(pic.name));
         b->setToolTip(QLatin1String(pic.tip));
-        b->setIcon(refeditor::picture(QLatin1String(pic.picture)));
-        b->setIconSize(QSize(refeditor::PictureSide, refeditor::PictureSide));
-        b->setFocusPolicy(Qt::StrongFocus);
         place(b, pic.left, 240, kPictureButtonSide, kPictureButtonSide);
+        readStoredButton(b);
         *pic.button = b;
     }
     btnHELP = new QPushButton(QStringLiteral("Help"), Frame1);
@@ -265,10 +286,10 @@ void frmEditScriptRef::buildControls()
     connect(fltCMD, &QLineEdit::textChanged, this, [this] { fltCMD_Change(); });
     connect(fltUSAGE, &QLineEdit::textChanged, this, [this] { fltUSAGE_Change(); });
     connect(fltDESCR, &QLineEdit::textChanged, this, [this] { fltDESCR_Change(); });
-    connect(btnEDIT, &QAbstractButton::clicked, this, [this] { btnEDIT_Click(); });
-    connect(btnOK, &QAbstractButton::clicked, this, [this] { btnOK_Click(); });
-    connect(btnCancel, &QAbstractButton::clicked, this, [this] { btnCancel_Click(); });
-    connect(btnREFRESH, &QAbstractButton::clicked, this, [this] { btnREFRESH_Click(); });
+    connect(btnEDIT, &XPButton::Click, this, [this] { btnEDIT_Click(); });
+    connect(btnOK, &XPButton::Click, this, [this] { btnOK_Click(); });
+    connect(btnCancel, &XPButton::Click, this, [this] { btnCancel_Click(); });
+    connect(btnREFRESH, &XPButton::Click, this, [this] { btnREFRESH_Click(); });
     connect(btnRESET, &QAbstractButton::clicked, this, [this] { btnRESET_Click(); });
     connect(btnHELP, &QAbstractButton::clicked, this, [this] { btnHELP_Click(); });
 }
@@ -288,6 +309,9 @@ bool frmEditScriptRef::eventFilter(QObject *watched, QEvent *e)
 
 void frmEditScriptRef::Form_Load()
 {
+    // Nothing is being edited, with or without a database.
+    btnOK->setEnabled(false);
+    btnCancel->setEnabled(false);
     setCursor(Qt::WaitCursor);
     const QString path = ResolveFile(apppath::file(ScriptRefDb::FileName));
     if (path.isEmpty()) {
@@ -311,8 +335,6 @@ void frmEditScriptRef::Form_Load()
     Combo1->setEditText(m.CategoryName[0]);
     Combo1_Click();
 
-    btnOK->setEnabled(false);
-    btnCancel->setEnabled(false);
     DataGrid1->setColumnWidth(0, fltCMD->width());
     DataGrid1->setColumnWidth(1, fltUSAGE->width());
     DataGrid1->setColumnWidth(2, fltDESCR->width());
@@ -570,9 +592,13 @@ void frmEditScriptRef::btnRESET_Click()
         return;
 
     // The window's own commands rest while the walk runs (pending events are processed during it).
-    QList<QWidget *> commands{btnEDIT, btnOK, btnCancel, btnREFRESH, btnHELP, btnRESET,
-                              Combo1, fltCMD, fltUSAGE, fltDESCR, DataGrid1};
-    QList<bool> wasEnabled;
+    const QList<PictureButton *> pictureButtons{btnEDIT, btnOK, btnCancel, btnREFRESH};
+    const QList<QWidget *> commands{btnHELP, btnRESET, Combo1, fltCMD, fltUSAGE, fltDESCR, DataGrid1};
+    QList<bool> pictureWasEnabled, wasEnabled;
+    for (PictureButton *b : pictureButtons) {
+        pictureWasEnabled << b->Enabled();
+        b->setEnabled(false);
+    }
     for (QWidget *w : commands) {
         wasEnabled << w->isEnabled();
         w->setEnabled(false);
@@ -586,6 +612,8 @@ void frmEditScriptRef::btnRESET_Click()
     }
     processPendingEvents();
     m_resetting = false;
+    for (int i = 0; i < pictureButtons.size(); ++i)
+        pictureButtons.at(i)->setEnabled(pictureWasEnabled.at(i));
     for (int i = 0; i < commands.size(); ++i)
         commands.at(i)->setEnabled(wasEnabled.at(i));
 

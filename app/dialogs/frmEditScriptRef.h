@@ -16,14 +16,14 @@ class QLineEdit;
 class QPushButton;
 class QStandardItemModel;
 class QTableView;
-class QToolButton;
+class XPButton;
 
 class frmEditScriptRef : public QWidget
 {
     Q_OBJECT
 public:
-    // The four picture buttons.
-    using PictureButton = QToolButton;
+    // The four picture buttons: skinned buttons read from their stored instances.
+    using PictureButton = XPButton;
 
     explicit frmEditScriptRef(QWidget *parent = nullptr);
     ~frmEditScriptRef() override;
@@ -106,6 +106,8 @@ private:
     void buildControls();
     void place(QWidget *w, int left, int top, int width, int height);
     void setBack(QLineEdit *box, const QColor &color);
+    // Reads a picture button's stored instance (data/forms/frmEditScriptRef/<name>.bag).
+    static void readStoredButton(PictureButton *button);
     void showText(QLineEdit *box, const QString &text);
     void filterChanged(QLineEdit *box);
     // Asks the Cancel question; true when answered Yes.

@@ -28,6 +28,10 @@
 
 class PropertyBag;
 class QShortcut;
+namespace SkinnedButton {
+class Raster;
+struct Box;
+}
 class QTimer;
 
 // The ambient properties the button reads from the form (or window) that hosts it.
@@ -252,8 +256,23 @@ private:
     void ReleaseBackBuffer();
     // Frees every drawing resource (termination).
     void ReleaseDrawingResources();
+    // Draws the picture into the back buffer at the rectangle (DrawPicture).
+    void drawButtonPicture(SkinnedButton::Raster &memory, SkinnedButton::Box rect, bool pressed);
 
     // ---- XPButton_Input.cpp: mouse, keys, access keys, hover tracking ----
+public:
+    // One poll of the hover timer with the cursor at the given screen position.
+    void HoverTick(const QPoint &globalCursor);
+    // True when the given screen position lies on this button's own window (inside its outline,
+    // shown and enabled).
+    bool isOwnWindowAt(const QPoint &globalPos) const;
+private:
+    // A press whose release will not come (focus lost, hidden, disabled): the button comes up
+    // without a Click.
+    void CancelPress();
+    void mouseDownHandling(qint16 Button, qint16 Shift, float X, float Y);
+    bool m_pressCancelled = false;   // the release of a cancelled press gives no Click
+    bool m_doubleClickPress = false; // the press of a double-click: its release gives no Click
     void StartHoverTimer();
     void StopHoverTimer();
     void CheckMouseLeave();

@@ -4,6 +4,7 @@
 #include "controls/skinned_button/ButtonColor.h"
 #include "controls/skinned_button/ButtonLayout.h"
 #include "controls/skinned_button/ButtonPainter.h"
+#include "controls/skinned_button/ButtonPicture.h"
 #include "controls/skinned_button/ButtonRaster.h"
 #include "controls/skinned_button/ButtonShapes.h"
 #include "platform/SystemColors.h"
@@ -222,12 +223,49 @@ void XPButton::FitPicture(qint32 boxWidth, qint32 boxHeight, qint32 &fitWidth, q
 
 void XPButton::PrepareMaskedPicture(qint32 w, qint32 h)
 {
-    PreparedPicture = QImage();
-    if (!m_Picture || m_Picture->isEmpty() || PictureIsIcon || w <= 0 || h <= 0)
+    if (!m_Picture || m_Picture->isEmpty())
         return;
-    PreparedPicture = m_Picture->image().scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    PreparedPicture = QImage();
+    if (PictureIsIcon)
+        return;
+    // A picture box without pixels has no prepared copy; the drawing then draws nothing.
+    PreparedPicture = prepareMaskedPicture(m_Picture->image(), w, h);
+    if (PreparedPicture.isNull())
+        return;
     PreparedWidth = w;
     PreparedHeight = h;
+}
+
+void XPButton::drawButtonPicture(Raster &memory, Box rect, bool pressed)
+{
+    if (PictureWidth + PictureHeight == 0 || !m_Picture || m_Picture->isEmpty())
+        return;
+    if (PreparedPicture.isNull())
+        PrepareMaskedPicture(rect.width(), rect.height());
+    if (Shape > 6 || Shape < 0) {
+        // A stored custom shape: the picture covers the control.
+        rect = pressed ? Box{1, 1, width() - 1, height() - 1} : Box{0, 0, width(), height()};
+    }
+    const int w = rect.width();
+    const int h = rect.height();
+    if (w <= 0 || h <= 0)
+        return;
+    auto draw = [&](Raster &target, const Box &at) {
+        if (PictureIsIcon)
+            drawIcon(target, at, m_Picture->image());
+        else if (!PreparedPicture.isNull())
+            drawTransparentBitmap(target, at, PreparedPicture, w, h);
+    };
+    if (Enabled()) {
+        draw(memory, rect);
+        return;
+    }
+    // Disabled: the picture over white, then its grey ghost onto the face.
+    QImage ghost(w, h, QImage::Format_RGB32);
+    ghost.fill(Qt::white);
+    Raster onGhost(&ghost);
+    draw(onGhost, Box{0, 0, w, h});
+    drawGhost(memory, QPoint(rect.left, rect.top), ghost);
 }
 
 // ---- Drawing resources ------------------------------------------------------------------------
@@ -268,6 +306,8 @@ void XPButton::RedrawButton()
         return;
     if (!m_paint)
         m_paint.reset(new PaintState);
+    if (m_paint->memory.image() != &MemoryDC)
+        m_paint->memory.setImage(&MemoryDC);
     ++m_redrawCount;
 
     PaintInput in;
@@ -297,19 +337,8 @@ void XPButton::RedrawButton()
     in.screen = screenPixels();
     in.drawCaption = [this, &in](Raster &memory, ColorValue fill, ColorValue disabledText) {
         // The picture first, then the caption; pressed, both move together.
-        const Box pic = pressedShift(toBox(PictureRect), in.pressed(), Shape);
-        if (PictureWidth + PictureHeight > 0 && !pic.isEmpty()) {
-            if (PreparedPicture.isNull())
-                PrepareMaskedPicture(pic.width(), pic.height());
-            const QImage &img = PreparedPicture.isNull() && m_Picture ? m_Picture->image()
-                                                                       : PreparedPicture;
-            if (!img.isNull()) {
-                QPainter p(memory.image());
-                if (memory.hasClip())
-                    p.setClipRegion(memory.clip());
-                p.drawImage(QRect(pic.left, pic.top, pic.width(), pic.height()), img);
-            }
-        }
+        drawButtonPicture(memory, pressedShift(toBox(PictureRect), in.pressed(), Shape),
+                          in.pressed());
         CaptionInput ci;
         ci.caption = m_Caption;
         ci.captionAlign = CapAlign;
@@ -348,7 +377,7 @@ void XPButton::paintEvent(QPaintEvent *e)
     Q_UNUSED(e)
     if (!m_paint)
         m_paint.reset(new PaintState);
-    if (!m_paint->presentPending || m_paint->surface.size() != size()) {
+    if (!m_paint->presentPending || m_DrawingDelayed || m_paint->surface.size() != size()) {
         // The window needs painting (shown, uncovered): the paint handler draws once.
         m_DrawingDelayed = false;
         m_paint->inPaintEvent = true;

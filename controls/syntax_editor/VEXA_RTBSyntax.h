@@ -18,6 +18,7 @@
 #include <memory>
 #include <QWidget>
 
+class PropertyBag;
 class QPrinter;
 
 class VEXA_RTBSyntax : public QWidget, private RichTextBoxEvents
@@ -35,6 +36,16 @@ public:
     // The ambient user-mode flag of the host: false while the host is being designed.
     bool UserMode() const { return m_userMode; }
     void setUserMode(bool on) { m_userMode = on; }
+
+    // ---- Stored properties (the host's property bag) ----
+    // A newly placed instance: the colouring properties and stored fields at their defaults.
+    void UserControl_InitProperties();
+    // An instance created from a stored description. A stored value that does not convert, or that
+    // the box refuses, fails the read with that error (PropertyBagError or ControlError).
+    void UserControl_ReadProperties(const PropertyBag &PropBag);
+    void UserControl_WriteProperties(PropertyBag &PropBag) const;
+    // The host's ambient font: the default of a stored font that is missing.
+    QFont AmbientFont() const;
 
     // The inner box (for the control's own parts and for tests).
     RichTextBox *box() const { return rtb; }

@@ -15,7 +15,8 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
-#include <QToolButton>
+#include "controls/skinned_button/XPButton.h"
+#include "platform/StoredInstances.h"
 
 using fixture::Row;
 
@@ -197,16 +198,30 @@ private slots:
         QCOMPARE(w->DataGrid1->columnWidth(2), w->fltDESCR->width());
         QCOMPARE(w->DataGrid1->verticalHeader()->width(), w->toPixels(495));
 
-        // The picture buttons: a picture each, no caption, their tooltips.
-        const QList<QPair<QToolButton *, QString>> pictures{{w->btnEDIT, "Edit current"},
-                                                            {w->btnOK, "Save"},
-                                                            {w->btnCancel, "Cancel"},
-                                                            {w->btnREFRESH, "Refresh"}};
+        // The picture buttons: skinned buttons as stored, a picture each, no caption, their
+        // tooltips.
+        const QList<QPair<XPButton *, QString>> pictures{{w->btnEDIT, "Edit current"},
+                                                         {w->btnOK, "Save"},
+                                                         {w->btnCancel, "Cancel"},
+                                                         {w->btnREFRESH, "Refresh"}};
+        QList<QImage> seen;
         for (const auto &p : pictures) {
-            QCOMPARE(p.first->toolTip(), p.second);
-            QVERIFY(!p.first->icon().isNull());
-            QVERIFY(p.first->text().isEmpty());
-            QCOMPARE(p.first->size(), QSize(w->toPixels(495), w->toPixels(495)));
+            XPButton *b = p.first;
+            QCOMPARE(b->toolTip(), p.second);
+            QCOMPARE(b->size(), QSize(w->toPixels(495), w->toPixels(495)));
+            QVERIFY(b->Caption().isEmpty());
+            QCOMPARE(b->CaptionAlign(), 2);
+            QCOMPARE(b->ButtonShape(), 0);
+            QCOMPARE(b->GradientMode(), 0);
+            QCOMPARE(b->GradientColor(), 0u);
+            QCOMPARE(b->BackColor(), 0x8000000Fu);
+            QCOMPARE(b->PictureSize(), 3);
+            QCOMPARE(b->Font()->Name(), QStringLiteral("MS Sans Serif"));
+            QVERIFY(b->Picture() && !b->Picture()->isEmpty());
+            QCOMPARE(b->Picture()->type(), StdPicture::Bitmap);
+            QCOMPARE(QSize(b->Picture()->width(), b->Picture()->height()), QSize(27, 27));
+            QVERIFY2(!seen.contains(b->Picture()->image()), "each button has a picture of its own");
+            seen << b->Picture()->image();
         }
         QCOMPARE(w->btnHELP->text(), QStringLiteral("Help"));
         QCOMPARE(w->btnHELP->toolTip(), QStringLiteral("Displays helpfile"));
@@ -683,6 +698,9 @@ private slots:
         QCOMPARE(dialogs().messages.at(0).buttons, mb::OKOnly | mb::Critical);
         QCOMPARE(dialogs().messages.at(0).title, QStringLiteral("File not found!"));
         QVERIFY(!w->isDatabaseOpen());
+        QVERIFY(!w->btnOK->Enabled());
+        QVERIFY(!w->btnCancel->Enabled());
+        QVERIFY(w->btnEDIT->Enabled());
         QCOMPARE(w->Combo1->count(), 0);
         QCOMPARE(w->DataGrid1->model()->rowCount(), 0);
         QCOMPARE(w->cursor().shape(), Qt::ArrowCursor);
@@ -708,6 +726,47 @@ private slots:
         w->btnHELP_Click();
         QCOMPARE(opener.opened.size(), 1);
         QVERIFY(!QFile::exists(main->databasePath()));
+    }
+
+    void pictureButtonsClickWithTheMouse()
+    {
+        open(true, true);
+        QTest::mouseClick(w->btnEDIT, Qt::LeftButton, {}, w->btnEDIT->rect().center());
+        QCOMPARE(dialogs().messages.size(), 1);
+        QCOMPARE(dialogs().messages.at(0).prompt,
+                 QStringLiteral("Select a command by doubleclicking one in the grid first!"));
+
+        doubleClickRow(1);
+        QTest::mouseClick(w->btnEDIT, Qt::LeftButton, {}, w->btnEDIT->rect().center());
+        QVERIFY(w->isEditing());
+        // A disabled button does not click.
+        QVERIFY(!w->btnEDIT->Enabled());
+        QTest::mouseClick(w->btnEDIT, Qt::LeftButton, {}, w->btnEDIT->rect().center());
+        QCOMPARE(dialogs().messages.size(), 1);
+        dialogs().answer(mb::Yes);
+        QTest::mouseClick(w->btnCancel, Qt::LeftButton, {}, w->btnCancel->rect().center());
+        QVERIFY(!w->isEditing());
+        QVERIFY(!w->btnCancel->Enabled());
+        QVERIFY(!w->btnOK->Enabled());
+        QVERIFY(w->btnEDIT->Enabled());
+
+        QTest::keyClicks(w->fltCMD, QStringLiteral("wait"));
+        QTest::mouseClick(w->btnREFRESH, Qt::LeftButton, {}, w->btnREFRESH->rect().center());
+        QVERIFY(w->fltCMD->text().isEmpty());
+    }
+
+    void missingStoredButtons()
+    {
+        // Without their stored instances the buttons still stand and work, without pictures.
+        QTemporaryDir empty;
+        storedinstances::setFolder(empty.path());
+        open();
+        storedinstances::setFolder(QString());
+        for (XPButton *b : {w->btnEDIT, w->btnOK, w->btnCancel, w->btnREFRESH})
+            QVERIFY(!b->Picture() || b->Picture()->isEmpty());
+        QCOMPARE(w->btnREFRESH->toolTip(), QStringLiteral("Refresh"));
+        QVERIFY(!w->btnOK->Enabled());
+        QCOMPARE(ids(*w), QStringList({"1", "2"}));
     }
 
     void aFileThatIsNoDatabase()

@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QtTest>
 
+#include "platform/StdPicture.h"
+
 using namespace SkinnedButton;
 
 class XPButtonTestAccess {
@@ -118,6 +120,48 @@ private slots:
             const QPixmap screen = g.screen()->grabWindow(g.winId());
             QVERIFY(screen.save(path));
         }
+    }
+
+    // On a real display: the cursor over a picture button lights it up, a press sinks it, the
+    // release clicks it and leaving ends the hover within the poll.
+    void liveHoverAndPress()
+    {
+        const QString path = qEnvironmentVariable("TORVALE_BUTTON_SCREENSHOT");
+        if (path.isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs a real display and TORVALE_BUTTON_SCREENSHOT");
+        QWidget w;
+        w.resize(160, 60);
+        QList<XPButton *> buttons;
+        const char *pictures[] = {"edit", "save", "cancel", "refresh"};
+        for (int i = 0; i < 4; ++i) {
+            auto *b = new XPButton(&w);
+            b->setGeometry(8 + i * 38, 12, 33, 33);
+            b->setCaption(QString());
+            b->setPictureSize(3);
+            const QString file = QFINDTESTDATA(QStringLiteral("../../../data/forms/frmEditScriptRef/%1.png")
+                                                   .arg(QLatin1String(pictures[i])));
+            b->setPicture(StdPicture::load(file));
+            buttons << b;
+        }
+        int clicks = 0;
+        QObject::connect(buttons[1], &XPButton::Click, buttons[1], [&clicks] { ++clicks; });
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCursor::setPos(buttons[0]->mapToGlobal(QPoint(16, 16)));
+        QTRY_VERIFY(buttons[0]->Hovering());
+        QCursor::setPos(buttons[1]->mapToGlobal(QPoint(16, 16)));
+        QTRY_VERIFY(buttons[1]->Hovering());
+        QTRY_VERIFY(!buttons[0]->Hovering());
+        QTest::mousePress(w.windowHandle(), Qt::LeftButton, {}, buttons[1]->mapTo(&w, QPoint(16, 16)));
+        QVERIFY(buttons[1]->ButtonDown() && buttons[1]->CursorOver());
+        QTest::qWait(100);
+        QString pressedShot = path;
+        pressedShot.replace(QLatin1String(".png"), QLatin1String("-pressed.png"));
+        QVERIFY(w.screen()->grabWindow(w.winId()).save(pressedShot));
+        QTest::mouseRelease(w.windowHandle(), Qt::LeftButton, {}, buttons[1]->mapTo(&w, QPoint(16, 16)));
+        QCOMPARE(clicks, 1);
+        QCursor::setPos(w.mapToGlobal(QPoint(80, 55)));
+        QTRY_VERIFY_WITH_TIMEOUT(!buttons[1]->Hovering(), 500);
     }
 };
 

@@ -201,6 +201,7 @@ private slots:
     {
         QImage red(27, 27, QImage::Format_RGB32);
         red.fill(QColor(255, 0, 0));
+        red.setPixelColor(0, 0, Qt::white); // the key colour
         auto pic = std::make_shared<StdPicture>(red, StdPicture::Bitmap);
 
         auto b = makeButton(6, 6);

@@ -1,12 +1,24 @@
-#include "app/dialogs/RefEditorPictures.h"
+// mkrefpictures: draws the pictures of the reference editor's four picture buttons, a pencil
+// (edit), a disk (save), a cross (cancel) and a round arrow (refresh), 27 x 27 pixels each on a
+// white ground (the skinned button takes the top-left colour as transparent), and writes them as
+// PNG files into a folder:
+//
+//   mkrefpictures data/forms/frmEditScriptRef
+//
+// The files in data/forms/frmEditScriptRef were made with it; run it again after changing a
+// drawing here.
 
+#include <QDir>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
 
-namespace refeditor {
+#include <cstdio>
 
 namespace {
+
+constexpr int PictureSide = 27;
 
 void drawEdit(QPainter &p)
 {
@@ -84,27 +96,31 @@ void drawRefresh(QPainter &p)
 
 } // namespace
 
-QPixmap picture(const QString &name)
+int main(int argc, char **argv)
 {
-    void (*draw)(QPainter &) = nullptr;
-    if (name == QLatin1String("edit"))
-        draw = drawEdit;
-    else if (name == QLatin1String("save"))
-        draw = drawSave;
-    else if (name == QLatin1String("cancel"))
-        draw = drawCancel;
-    else if (name == QLatin1String("refresh"))
-        draw = drawRefresh;
-    if (!draw)
-        return QPixmap();
-    QImage image(PictureSide, PictureSide, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        draw(p);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: mkrefpictures FOLDER\n");
+        return 2;
     }
-    return QPixmap::fromImage(image);
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    const struct {
+        const char *file;
+        void (*draw)(QPainter &);
+    } pictures[] = {{"edit.png", drawEdit}, {"save.png", drawSave}, {"cancel.png", drawCancel},
+                    {"refresh.png", drawRefresh}};
+    for (const auto &picture : pictures) {
+        QImage image(PictureSide, PictureSide, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing);
+            picture.draw(p);
+        }
+        const QString path = folder.filePath(QLatin1String(picture.file));
+        if (!image.convertToFormat(QImage::Format_RGB888).save(path, "PNG")) {
+            std::fprintf(stderr, "mkrefpictures: cannot write %s\n", qPrintable(path));
+            return 1;
+        }
+    }
+    return 0;
 }
-
-} // namespace refeditor
