@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTimer>
 #include <QTreeWidget>
@@ -390,22 +392,17 @@ void frmMain::setCaption(const QString &caption)
 void frmMain::LoadSequence(const std::function<void()> &work)
 {
     Loaded = false;
-    const bool hadFocus = VEXA_RTBSyntax1->hasFocus() || VEXA_RTBSyntax1->box()->hasFocus();
+    const bool hadFocus = VEXA_RTBSyntax1->hasFocus();
     {
         // Pointer, flag and visibility come back also when the work inside fails.
-        struct Restore {
-            frmMain *w;
-            bool focus;
-            ~Restore()
-            {
-                w->Loaded = true;
-                QApplication::restoreOverrideCursor();
-                w->VEXA_RTBSyntax1->show();
-                w->SB1Panel1->show();
-                if (focus)
-                    w->VEXA_RTBSyntax1->setFocus();
-            }
-        } restore{this, hadFocus};
+        const auto restore = qScopeGuard([this, hadFocus]() {
+            Loaded = true;
+            QApplication::restoreOverrideCursor();
+            VEXA_RTBSyntax1->show();
+            SB1Panel1->show();
+            if (hadFocus)
+                VEXA_RTBSyntax1->setFocus();
+        });
         QApplication::setOverrideCursor(Qt::WaitCursor);
         VEXA_RTBSyntax1->hide();
         SB1Panel1->hide();
@@ -537,9 +534,8 @@ void frmMain::Form_Load()
     }
     // 8.
     InitSyntaxEditor();
-    // 9. The toolbar timer.
+    // 9. The toolbar timer: its interval now; it starts with the toolbar that it serves.
     Timer1->setInterval(10);
-    Timer1->start();
     // 10, 12. The file dialogs take their folder, filters and titles when shown.
     // 11. The paragraph indent.
     VEXA_RTBSyntax1->setSelIndent(3);
@@ -575,21 +571,9 @@ void frmMain::Form_Load()
     } else {
         QString command = m.Command;
         command.remove(QLatin1Char('"'));
-        QString text;
-        if (!ReadScriptFile(command, &text)) {
-            UpdateError(QStringLiteral("Unknown error involving the script or map file."));
+        // The backup timer stays as the change handler left it, and no backup is written here.
+        if (!openScript(command))
             NewFile();
-        } else {
-            FilePath = command;
-            FileTitle = GetFileName(command);
-            MapName = DeriveMapName(FileTitle);
-            putDocumentText(text);
-            Modified = false;
-            HasFile = true;
-            setCaption(FileTitle + QStringLiteral(" - Torvale"));
-            if (!MapName.isEmpty())
-                ImportMapNames();
-        }
     }
     // 18. The reference tree.
     LoadScriptRef();
@@ -633,13 +617,7 @@ void frmMain::InitSyntaxEditor()
     e->setColorOf_Strings(colour(2));
     e->setColorOf_LogicalOperators(colour(4));
     e->setColorOf_Operators(colour(4));
-    e->setSyntax_CommentChar(QStringLiteral("//"));
-    e->setSyntax_StringChar(QStringLiteral("\""));
-    e->setSyntax_Delimiter(QStringLiteral(" "));
-    e->setSyntax_Operators(QString::fromLatin1(Keywords::AccumKeywords));
-    e->setSyntax_LogicalOperators(QString::fromLatin1(Keywords::WaitRandomKeywords));
-    e->setSyntax_ReservedWords(QString::fromLatin1(Keywords::EventKeywords));
-    e->setSyntax_ProceduresORFunctions(QString::fromLatin1(Keywords::CommandKeywords));
+    applyScriptLanguage(*e);
     e->ReColorize();
 }
 
@@ -677,7 +655,9 @@ void frmMain::Form_Resize()
 {
     if (m_inResize || !centralWidget())
         return;
-    m_inResize = true;
+    QSize snapTo; // a size the window must take first
+    {
+    const QScopedValueRollback<bool> laying(m_inResize, true);
     MainLayout::Input in;
     in.SW = toTwips(centralWidget()->width());
     in.SH = toTwips(centralWidget()->height());
@@ -706,11 +686,8 @@ void frmMain::Form_Resize()
             s.setWidth(int(std::ceil(out.newW / perPixel)) - frameExtra.width());
         if (out.newH >= 0)
             s.setHeight(int(std::ceil(out.newH / perPixel)) - frameExtra.height());
-        m_inResize = false;
-        resize(s); // lays out again
-        return;
-    }
-    if (out.changed) {
+        snapTo = s;
+    } else if (out.changed) {
         setTwipsRect(VEXA_RTBSyntax1, out.editor);
         setTwipsRect(TreeView1, out.tree1);
         setTwipsRect(Picture1, out.picture1);
@@ -722,7 +699,9 @@ void frmMain::Form_Resize()
         SB1Panel1->setFixedHeight(SB1->height());
         SB1Panel2->setFixedHeight(SB1->height());
     }
-    m_inResize = false;
+    }
+    if (snapTo.isValid())
+        resize(snapTo); // lays out again
 }
 
 void frmMain::funShowCmd_Click()

@@ -388,7 +388,7 @@ void frmMain::subAutoComplete()
     const Module1 &m = M();
     if (!Loaded || !m.AutoComplete)
         return;
-    if (SuppressAutoComplete > 0) {
+    if (SuppressAutoComplete) {
         // Text the program inserted: whatever the list offered no longer applies.
         List4->hide();
         Picture2->hide();
@@ -434,10 +434,10 @@ void frmMain::subAutoComplete()
             e->setSelText(r);
         }
         // Each further word that begins with w writes the same rest over the selected rest once
-        // more, a change of its own: each leaves its undo record.
+        // more, a change of its own that leaves the text as it was: each leaves its undo record.
         if (!r.isEmpty() && Loaded && m.UndoRecording)
             for (int i = 1; i < matches.size(); ++i)
-                RecordUndoStep(e);
+                RecordUnchangedStep(e, s);
     }
     const QStringList offered = m_completionIndex.entries(r.isEmpty() ? matches : m_completionIndex.matching(f));
     if (!listHolds(List4, offered)) {

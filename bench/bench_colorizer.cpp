@@ -10,7 +10,7 @@
 //
 // Run:  QT_QPA_PLATFORM=offscreen build/bench/bench_colorizer
 
-#include "bench/BenchScripts.h"
+#include "bench/BenchHighlighters.h"
 #include "controls/syntax_editor/VEXA_RTBSyntax.h"
 
 #include <benchmark/benchmark.h>

@@ -21,7 +21,7 @@
 
 #include "app/Module1.h"
 #include "app/frmMain.h"
-#include "bench/BenchScripts.h"
+#include "bench/BenchHighlighters.h"
 #include "controls/syntax_editor/VEXA_RTBSyntax.h"
 #include "platform/AppPath.h"
 #include "platform/Dialogs.h"

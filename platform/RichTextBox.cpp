@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -226,19 +228,26 @@ QString RichTextBox::normalizeLineEnds(const QString &text)
 
 QString RichTextBox::text() const
 {
-    // The text is kept as a CR LF copy that every edit of the pipeline updates in place, so that
-    // reading it (once per change, for the undo record) does not walk the whole document.
-    if (!m_textValid) {
-        m_text = fromDocText(document()->toRawText(), document()->blockCount() - 1);
-        m_textValid = true;
-    }
+    // The box keeps a CR LF copy that every edit updates in place, so that reading the text does
+    // not walk the whole document.
     return m_text;
+}
+
+QString RichTextBox::docRangeText(int docFrom, int docTo) const
+{
+    if (docTo <= docFrom)
+        return QString();
+    QTextCursor c(document());
+    c.setPosition(docFrom);
+    c.setPosition(docTo, QTextCursor::KeepAnchor);
+    const QString raw = c.selectedText();
+    return fromDocText(raw, int(raw.count(QChar::ParagraphSeparator)));
 }
 
 void RichTextBox::setText(const QString &newText)
 {
-    const int oldLength = textLength();
     const QString docText = toDocText(newText);
+    EditSpan edit{0, m_text, QString()};
     {
         QuietScope quiet(this);
         m_mirrorEdit = true;
@@ -247,11 +256,9 @@ void RichTextBox::setText(const QString &newText)
         QTextCursor c(document());
         setTextCursor(c);
     }
-    m_lastChange = {0, oldLength, modelLength(docText)};
-    m_text = normalizeLineEnds(newText);
-    m_textValid = true;
-    reportSelection();
-    reportChange();
+    m_text = fromDocText(document()->toRawText(), document()->blockCount() - 1);
+    edit.inserted = m_text;
+    reportEdit(std::move(edit));
 }
 
 int RichTextBox::selStart() const
@@ -322,14 +329,38 @@ void RichTextBox::setSelText(const QString &newText)
         m_mirrorEdit = false;
         setTextCursor(c);
     }
-    m_lastChange = {start, removed, modelLength(docText)};
-    if (m_textValid) {
-        QString inserted = docText;
-        inserted.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-        m_text.replace(start, removed, inserted);
+    QString inserted = docText;
+    inserted.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    EditSpan edit{start, m_text.mid(start, removed), inserted};
+    m_text.replace(start, removed, inserted);
+    reportEdit(std::move(edit));
+}
+
+void RichTextBox::replaceRange(int from, int to, const QString &text, int anchor, int position)
+{
+    const int docFrom = toDocPos(from);
+    const int docTo = toDocPos(to);
+    from = toModelPos(docFrom);
+    to = toModelPos(docTo);
+    EditSpan edit{from, m_text.mid(from, to - from), text};
+    {
+        QuietScope quiet(this);
+        QTextCursor c(document());
+        c.setPosition(docFrom);
+        c.setPosition(docTo, QTextCursor::KeepAnchor);
+        m_mirrorEdit = true;
+        c.insertText(toDocText(text));
+        m_mirrorEdit = false;
     }
-    reportSelection();
-    reportChange();
+    m_text.replace(from, to - from, text);
+    {
+        QuietScope quiet(this);
+        QTextCursor c(document());
+        c.setPosition(toDocPos(anchor));
+        c.setPosition(toDocPos(position), QTextCursor::KeepAnchor);
+        setTextCursor(c);
+    }
+    reportEdit(std::move(edit));
 }
 
 void RichTextBox::editSelection(const std::function<void(QTextCursor &)> &edit)
@@ -338,6 +369,7 @@ void RichTextBox::editSelection(const std::function<void(QTextCursor &)> &edit)
     const int start = toModelPos(c.selectionStart());
     const int removed = toModelPos(c.selectionEnd()) - start;
     const int before = textLength();
+    EditSpan span{start, m_text.mid(start, removed), QString()};
     {
         QuietScope quiet(this);
         c.beginEditBlock();
@@ -345,15 +377,17 @@ void RichTextBox::editSelection(const std::function<void(QTextCursor &)> &edit)
         c.endEditBlock();
         setTextCursor(c);
     }
-    m_lastChange = {start, removed, textLength() - before + removed};
-    m_textValid = false;
-    reportSelection();
-    reportChange();
+    const int added = textLength() - before + removed;
+    span.inserted = docRangeText(toDocPos(start), toDocPos(start + added));
+    m_text.replace(start, removed, span.inserted);
+    if (m_text.size() != textLength()) // the edit reached beyond the selection
+        m_text = fromDocText(document()->toRawText(), document()->blockCount() - 1);
+    reportEdit(std::move(span));
 }
 
 void RichTextBox::replaceAll(const std::function<void(QTextCursor &)> &edit)
 {
-    const int oldLength = textLength();
+    EditSpan span{0, m_text, QString()};
     {
         QuietScope quiet(this);
         QPlainTextEdit::setPlainText(QString());
@@ -361,18 +395,17 @@ void RichTextBox::replaceAll(const std::function<void(QTextCursor &)> &edit)
         edit(c);
         setTextCursor(QTextCursor(document()));
     }
-    m_lastChange = {0, oldLength, textLength()};
-    m_textValid = false;
-    reportSelection();
-    reportChange();
+    m_text = fromDocText(document()->toRawText(), document()->blockCount() - 1);
+    span.inserted = m_text;
+    reportEdit(std::move(span));
 }
 
-QString RichTextBox::limitedForInput(const QString &text) const
+QString RichTextBox::limitedForInput(const QString &text, int replaced) const
 {
     if (m_maxLength <= 0)
         return text;
     const QString crlf = normalizeLineEnds(text);
-    const int room = m_maxLength - (textLength() - selLength());
+    const int room = m_maxLength - (textLength() - (replaced < 0 ? selLength() : replaced));
     if (room <= 0)
         return QString();
     if (crlf.size() <= room)
@@ -411,10 +444,27 @@ void RichTextBox::reportSelection()
         m_listener->rtbSelChange();
 }
 
-void RichTextBox::reportChange()
+void RichTextBox::reportEdit(EditSpan edit)
 {
-    if (m_listener)
+    if (edit.removed == edit.inserted) { // formats only, or the same text written over itself
+        edit.removed.clear();
+        edit.inserted.clear();
+    }
+    // An edit made inside a Change handler is reported on its own; then the handler goes on with
+    // the edit it was told of.
+    const bool nested = m_changeDepth > 0;
+    EditSpan outer;
+    if (nested)
+        outer = m_lastEdit;
+    m_lastEdit = std::move(edit);
+    reportSelection();
+    if (m_listener) {
+        ++m_changeDepth;
+        const auto leave = qScopeGuard([this] { --m_changeDepth; });
         m_listener->rtbChange();
+    }
+    if (nested)
+        m_lastEdit = std::move(outer);
 }
 
 void RichTextBox::onCursorMoved()
@@ -425,19 +475,38 @@ void RichTextBox::onCursorMoved()
 
 void RichTextBox::onContentsChange(int from, int removed, int added)
 {
-    // A change of the text that the copy does not follow (rich edits, changes from outside the
-    // pipeline) makes it be read afresh; format changes (as many removed as added) leave it.
-    if (!m_mirrorEdit && (removed != added || m_quietDepth == 0))
-        m_textValid = false;
-    if (m_quietDepth > 0)
+    if (m_mirrorEdit)
+        return; // a pipeline edit: it updates the copy and reports itself
+    if (m_quietDepth > 0) {
+        // Formats change as many characters as they keep; a text edit made around the pipeline
+        // inside a quiet scope still leaves the copy right.
+        if (removed != added || m_text.size() != textLength())
+            m_text = fromDocText(document()->toRawText(), document()->blockCount() - 1);
         return;
-    // A change that did not come through the pipeline (a drag moved inside the box, say):
-    // reported once the widget has finished it.
-    if (!m_externalPending) {
-        m_externalPending = true;
-        m_externalStart = from;
     }
-    m_lastChange = {toModelPos(from), removed, toModelPos(from + added) - toModelPos(from)};
+    // A change that did not come through the pipeline. The copy still holds the text before it;
+    // the text before `from` is untouched, so the copy is patched from there.
+    const int start = toModelPos(from);
+    int end = start; // the end of the removed part in the old text
+    for (int n = 0; n < removed && end < m_text.size(); ++n)
+        end += (m_text.at(end) == QLatin1Char('\r') && end + 1 < m_text.size() && m_text.at(end + 1) == QLatin1Char('\n')) ? 2 : 1;
+    const int docEnd = document()->characterCount() - 1;
+    EditSpan edit{start, m_text.mid(start, end - start), docRangeText(qMin(from, docEnd), qMin(from + added, docEnd))};
+    if (!m_externalPending)
+        m_externalBase = m_text;
+    m_text.replace(start, end - start, edit.inserted);
+    if (m_text.size() != textLength()) { // counts that do not fit the copy: read it afresh
+        m_text = fromDocText(document()->toRawText(), document()->blockCount() - 1);
+        m_externalMerged = true;
+    }
+    if (!m_externalPending && edit.removed == edit.inserted && !m_externalMerged) {
+        m_externalBase.clear(); // formats only (a preedit text shown, say): no change to report
+        return;
+    }
+    if (m_externalPending)
+        m_externalMerged = true;
+    m_externalPending = true;
+    m_externalEdit = std::move(edit);
 }
 
 void RichTextBox::onTextChanged()
@@ -445,8 +514,23 @@ void RichTextBox::onTextChanged()
     if (m_quietDepth > 0 || !m_externalPending)
         return;
     m_externalPending = false;
-    reportSelection();
-    reportChange();
+    EditSpan edit = std::move(m_externalEdit);
+    if (m_externalMerged) {
+        // Several changes in one: the span between the common beginning and end of the texts.
+        const QString &a = m_externalBase;
+        const QString &b = m_text;
+        int head = 0;
+        const int shorter = int(qMin(a.size(), b.size()));
+        while (head < shorter && a.at(head) == b.at(head))
+            ++head;
+        int tail = 0;
+        while (tail < shorter - head && a.at(a.size() - 1 - tail) == b.at(b.size() - 1 - tail))
+            ++tail;
+        edit = EditSpan{head, a.mid(head, a.size() - head - tail), b.mid(head, b.size() - head - tail)};
+        m_externalMerged = false;
+    }
+    m_externalBase.clear();
+    reportEdit(std::move(edit));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -742,14 +826,23 @@ void RichTextBox::deleteFromCaret(int move)
 
 void RichTextBox::inputMethodEvent(QInputMethodEvent *e)
 {
+    // Committed text is typed through the pipeline, character by character; text the input method
+    // replaces around the caret is selected first, so that the first character replaces it.
     const QString commit = e->commitString();
-    if (commit.isEmpty()) {
-        QPlainTextEdit::inputMethodEvent(e);
-        return;
+    if (!isReadOnly() && e->replacementLength() > 0) {
+        const int docEnd = document()->characterCount() - 1;
+        const int caret = textCursor().position();
+        const int from = qBound(0, caret + e->replacementStart(), docEnd);
+        const int to = qBound(from, from + e->replacementLength(), docEnd);
+        setDocSelection(from, to);
+        if (commit.isEmpty())
+            setSelText(QString());
     }
+    // The preedit text is only shown, never part of the document.
     QInputMethodEvent preeditOnly(e->preeditString(), e->attributes());
     QPlainTextEdit::inputMethodEvent(&preeditOnly);
-    typeCharacters(commit, 0);
+    if (!commit.isEmpty())
+        typeCharacters(commit, 0);
     e->accept();
 }
 
@@ -772,7 +865,11 @@ void RichTextBox::mousePressEvent(QMouseEvent *e)
 
 void RichTextBox::mouseMoveEvent(QMouseEvent *e)
 {
+    // A drag of the selection starts (and runs to its end) inside the widget's move handling.
+    m_inMouseMove = true;
     QPlainTextEdit::mouseMoveEvent(e);
+    m_inMouseMove = false;
+    m_ownDrag = nullptr;
     if (m_listener)
         m_listener->rtbMouseMove(mouseButtons(e->buttons()), shiftFromQt(e->modifiers()),
                                  twips(e->position().x()), twips(e->position().y()));
@@ -801,6 +898,50 @@ void RichTextBox::mouseDoubleClickEvent(QMouseEvent *e)
 // ---------------------------------------------------------------------------------------------
 // Drag and drop: the dropped text goes in like typed text.
 
+void RichTextBox::dropEvent(QDropEvent *e)
+{
+    // The box makes the drop itself, as one edit of the pipeline: Qt's own drop edits inside an
+    // edit block that holds back the removal's report while the insertion is reported.
+    {
+        QDragLeaveEvent leave; // takes away the drop caret the drag showed
+        QPlainTextEdit::dragLeaveEvent(&leave);
+    }
+    const QMimeData *data = e->mimeData();
+    if (!data || !canInsertFromMimeData(data)) {
+        e->ignore();
+        return;
+    }
+    const int dropPos = toModelPos(cursorForPosition(e->position().toPoint()).position());
+    const bool fromHere = e->source() == viewport() || e->source() == this || (m_ownDrag && data == m_ownDrag);
+    if (fromHere && e->dropAction() == Qt::MoveAction) {
+        // A move inside the box: one change over the moved text and the text it jumps over; the
+        // moved text ends selected at its new place. Dropped onto itself, nothing moves.
+        const int s = selStart();
+        const int end = s + selLength();
+        if (dropPos >= s && dropPos <= end) {
+            e->setDropAction(Qt::MoveAction);
+            e->accept();
+            return;
+        }
+        const QString moved = m_text.mid(s, end - s);
+        if (dropPos <= s)
+            replaceRange(dropPos, end, moved + m_text.mid(dropPos, s - dropPos), dropPos, dropPos + int(moved.size()));
+        else
+            replaceRange(s, dropPos, m_text.mid(end, dropPos - end) + moved, dropPos - int(moved.size()), dropPos);
+        e->setDropAction(Qt::MoveAction);
+        e->accept();
+        ensureCursorVisible();
+        return;
+    }
+    // A copy, or a text from elsewhere: inserted at the drop point as typed text would be.
+    const QString text = normalizeLineEnds(limitedForInput(data->text(), 0));
+    if (!text.isEmpty())
+        replaceRange(dropPos, dropPos, text, dropPos, dropPos + int(text.size()));
+    e->setDropAction(fromHere ? Qt::CopyAction : e->proposedAction());
+    e->accept();
+    ensureCursorVisible();
+}
+
 bool RichTextBox::canInsertFromMimeData(const QMimeData *source) const
 {
     return source && source->hasText() && !isReadOnly();
@@ -816,5 +957,7 @@ QMimeData *RichTextBox::createMimeDataFromSelection() const
 {
     auto *data = new QMimeData;
     data->setText(selText());
+    if (m_inMouseMove)
+        m_ownDrag = data; // a drag of the selection starts
     return data;
 }

@@ -54,6 +54,16 @@ public:
     virtual void rtbMouseUp(int button, int shift, float x, float y) { Q_UNUSED(button) Q_UNUSED(shift) Q_UNUSED(x) Q_UNUSED(y) }
 };
 
+// One edit of the text, in CR LF positions: at `start`, `removed` gave way to `inserted`. An edit
+// that leaves the text as it was (a format-only change, a text written over the same text) has
+// both empty.
+struct EditSpan {
+    int start = 0;
+    QString removed;
+    QString inserted;
+    bool changesText() const { return !removed.isEmpty() || !inserted.isEmpty(); }
+};
+
 class RichTextBox : public QPlainTextEdit
 {
     Q_OBJECT
@@ -93,14 +103,20 @@ public:
     Selection selection() const;
     void setSelection(const Selection &sel);
 
-    // The span of the last change, in CR LF positions: where it starts, how many positions it
-    // removed and how many it added.
+    // The edit behind the Change being reported. While a Change handler runs it is the edit that
+    // report is about, also after edits made inside the handler have had their own reports; outside
+    // any report it is the last edit made. Cheap: the texts are shared, not copied.
+    const EditSpan &lastEdit() const { return m_lastEdit; }
+    // The same edit as lengths: where it starts, how many positions it removed and added.
     struct ChangeSpan {
         int start = 0;
         int removed = 0;
         int added = 0;
     };
-    ChangeSpan lastChange() const { return m_lastChange; }
+    ChangeSpan lastChange() const
+    {
+        return {m_lastEdit.start, int(m_lastEdit.removed.size()), int(m_lastEdit.inserted.size())};
+    }
 
     // ---- Lines (paragraphs ending in CR LF), 0-based ----
     int lineCount() const;
@@ -160,6 +176,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
+    void dropEvent(QDropEvent *e) override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
     QMimeData *createMimeDataFromSelection() const override;
@@ -167,6 +184,7 @@ protected:
 private:
     friend class RedrawOff;
     friend class QuietScope;
+    friend struct RichTextBoxProbe; // the box's own tests look inside
 
     void onCursorMoved();
     void onContentsChange(int from, int removed, int added);
@@ -174,7 +192,13 @@ private:
 
     // Reports the selection if it differs from the one last reported.
     void reportSelection();
-    void reportChange();
+    // Reports the edit (selection first, then the Change).
+    void reportEdit(EditSpan edit);
+    // Replaces the CR LF range [from, to) by text (already CR LF) through the pipeline, leaves the
+    // selection at anchor..position (CR LF positions in the new text) and reports the edit.
+    void replaceRange(int from, int to, const QString &text, int anchor, int position);
+    // The CR LF text of the document range [docFrom, docTo).
+    QString docRangeText(int docFrom, int docTo) const;
 
     // The default work of the box for a key that its listener left in place.
     void defaultKeyDown(int keyCode, int shift, QKeyEvent *original, bool changed);
@@ -195,18 +219,26 @@ private:
     RichTextBoxEvents *m_listener = nullptr;
     int m_quietDepth = 0;        // > 0: document signals are ours (edits in progress, formats)
     int m_redrawOffDepth = 0;
+    // A change made outside the pipeline (Qt's own edits, such as the removal after a text was
+    // dragged to another widget), reported once the widget has finished it.
     bool m_externalPending = false;
-    int m_externalStart = 0;     // document positions of a change made outside the pipeline
+    bool m_externalMerged = false;  // more than one such change before the report
+    EditSpan m_externalEdit;
+    QString m_externalBase;          // the text before the first of them
     int m_reportedStart = 0;     // last reported selection (CR LF positions)
     int m_reportedEnd = 0;
-    ChangeSpan m_lastChange;
+    EditSpan m_lastEdit;
+    int m_changeDepth = 0;       // Change handlers running
     bool m_pressInside = false;
+    // The data of a drag that started in this box, while that drag runs.
+    mutable const QMimeData *m_ownDrag = nullptr;
+    bool m_inMouseMove = false;
     int m_maxLength = 0;
-    // The text with CR LF line breaks, kept up to date by the edits of the pipeline.
-    mutable QString m_text;
-    mutable bool m_textValid = false;
-    bool m_mirrorEdit = false; // a pipeline edit whose change the copy follows
+    // The text with CR LF line breaks, kept equal to the document's by every edit.
+    QString m_text;
+    bool m_mirrorEdit = false; // a pipeline edit, whose change the copy follows by itself
 
-    // Text that typing may insert over the selection without passing the length limit.
-    QString limitedForInput(const QString &text) const;
+    // Text that typing may insert over the selection (or over `replaced` positions) without
+    // passing the length limit.
+    QString limitedForInput(const QString &text, int replaced = -1) const;
 };

@@ -100,6 +100,11 @@ void VEXA_RTBSyntax::requireRunMode(int error) const
 
 // ---- Text and selection ---------------------------------------------------------------------
 
+EditSpan VEXA_RTBSyntax::LastEdit() const
+{
+    return rtb->lastEdit();
+}
+
 QString VEXA_RTBSyntax::Text() const
 {
     return rtb->text();

@@ -170,6 +170,10 @@ private:
 public:
 
     // ---- Pass-through members of the inner box ----
+    // The edit behind the Change being reported (inside a Change handler: that change's own, also
+    // after edits the handler made have been reported): its start, the text it removed and the
+    // text it inserted, CR LF positions and texts. A change of formats only has both texts empty.
+    EditSpan LastEdit() const;
     QString Text() const;
     void setText(const QString &New_Text);
     int SelStart() const;

@@ -2,6 +2,7 @@
 // completion leaves, and the command help box with its usage line from the reference database.
 
 #include "app/ReferenceFixture.h"
+#include "app/Undo.h"
 
 #include "app/ScriptRefDb.h"
 
@@ -129,7 +130,7 @@ void tst_AutoComplete::completion()
     ed->setText(QString());
 
     typeKeys(frm, keys.left(keys.size() - 1));
-    const int before = M().UndoList.size();
+    const int before = M().History.UndoList().size();
     typeKeys(frm, keys.right(1));
 
     QCOMPARE(ed->Text(), text);
@@ -143,8 +144,8 @@ void tst_AutoComplete::completion()
             QCOMPARE(frm.List4->currentRow(), 0);
         QCOMPARE(frm.Picture2->text(), help);
     }
-    QCOMPARE(M().UndoList.size() - before, records);
-    QVERIFY(M().RedoList.isEmpty());
+    QCOMPARE(M().History.UndoList().size() - before, records);
+    QVERIFY(M().History.RedoList().isEmpty());
     QVERIFY(!frm.SkipAutoComplete);
     if (listShown)
         QCOMPARE(frm.focusWidget(), static_cast<QWidget *>(ed->box()));
@@ -155,28 +156,40 @@ void tst_AutoComplete::recordsOfOneCompletion()
     fixture::MainWindow w;
     frmMain &frm = w.load(false);
     frm.VEXA_RTBSyntax1->setText(QString());
-    M().UndoList.clear();
-    M().RedoList.append(UndoElement{0, 3, QStringLiteral("old")});
+    // An empty history with one record to redo.
+    const UndoElement old{0, 3, 0, QString(), QStringLiteral("old")};
+    M().History.reset();
+    M().History.record(old);
+    M().History.moveNewestToRedo();
 
     typeKeys(frm, QStringLiteral("t"));
 
-    const QList<UndoElement> &u = M().UndoList;
+    const QList<UndoElement> &u = M().History.UndoList();
     QCOMPARE(u.size(), 4);
     QCOMPARE(u[0].SelStart, 1);
     QCOMPARE(u[0].TextLen, 1);
-    QCOMPARE(u[0].Text, QStringLiteral("t"));
+    // The typed "t", then the offered rest inserted after it, then written over itself once for
+    // each further word that begins with "t" (a change that leaves the text as it was).
+    QCOMPARE(u[1].Start, 1);
+    QCOMPARE(u[1].Removed, QString());
+    QCOMPARE(u[1].Inserted, QStringLiteral("rigger"));
     for (int i = 1; i < 4; ++i) {
         QCOMPARE(u[i].SelStart, 7);
         QCOMPARE(u[i].TextLen, 7);
-        QCOMPARE(u[i].Text, QStringLiteral("trigger"));
     }
-    QVERIFY(M().RedoList.isEmpty());
+    for (int i = 2; i < 4; ++i)
+        QCOMPARE(u[i].Removed, u[i].Inserted);
+    QVERIFY(M().History.RedoList().isEmpty());
 }
 
-// One expected undo record: caret and whole text; `times` records alike in a row.
+// One expected undo record: caret and length after the change, and the span it replaced;
+// `times` records alike in a row.
 struct ExpectedRecord {
     int selStart;
-    QString text;
+    int textLen;
+    int start;
+    QString removed;
+    QString inserted;
     int times;
 };
 Q_DECLARE_METATYPE(QList<ExpectedRecord>)
@@ -190,19 +203,29 @@ void tst_AutoComplete::endStateInsideAScript_data()
     QTest::addColumn<QStringList>("list");
     QTest::addColumn<QString>("help");
     QTest::addColumn<QList<ExpectedRecord>>("records"); // those the last key leaves
+    QTest::addColumn<QString>("textBefore");            // before the last key
 
     // The keys are typed after the TAB of the third line; the text after the caret stays.
     const QString head = QStringLiteral("trigger go\r\n{\r\n\t");   // 16 characters
     const QString tail = QStringLiteral("\r\n}");
+    // "t": the typed letter, the rest of "trigger" inserted after it, then that rest written over
+    // itself once for each of the two further words that begin with "t" (no change of the text).
     QTest::newRow("t") << "t" << head + "trigger" + tail << 17 << 6 << QStringList{"trigger", "trigger_if_equal"}
                        << "trigger <targetname> <function>"
-                       << QList<ExpectedRecord>{{17, head + "t" + tail, 1}, {23, head + "trigger" + tail, 3}};
+                       << QList<ExpectedRecord>{{17, 20, 16, "", "t", 1}, {23, 26, 17, "", "rigger", 1},
+                                                {23, 26, 17, "", "", 2}}
+                       << head + tail;
+    // "set": the "t" typed over the offered "tglobalfog" of "se", the rest of "setglobalfog", and
+    // thirteen repetitions for the other words that begin with "set".
     QTest::newRow("set") << "set" << head + "setglobalfog" + tail << 19 << 9 << QStringList{"setglobalfog"}
                          << "setglobalfog <bool> <duration> <r> <g> <b> <depth>"
-                         << QList<ExpectedRecord>{{19, head + "set" + tail, 1}, {28, head + "setglobalfog" + tail, 14}};
+                         << QList<ExpectedRecord>{{19, 22, 18, "tglobalfog", "t", 1}, {28, 31, 19, "", "globalfog", 1},
+                                                  {28, 31, 19, "", "", 13}}
+                         << head + "setglobalfog" + tail;
+    // "wait": the "t" typed over the offered "t" leaves the text as it was; nothing to insert.
     QTest::newRow("wait") << "wait" << head + "wait" + tail << 20 << 0
                           << QStringList{"wait", "wait_while_equal", "wait"} << "wait <duration>"
-                          << QList<ExpectedRecord>{{20, head + "wait" + tail, 1}};
+                          << QList<ExpectedRecord>{{20, 23, 19, "", "", 1}} << head + "wait" + tail;
 }
 
 // The state after a key that completes, in the middle of a script: text, selection, list, help
@@ -216,6 +239,7 @@ void tst_AutoComplete::endStateInsideAScript()
     QFETCH(QStringList, list);
     QFETCH(QString, help);
     QFETCH(QList<ExpectedRecord>, records);
+    QFETCH(QString, textBefore);
 
     fixture::MainWindow w;
     QCOMPARE(fixture::writeDatabase(w.databasePath(), helpRows()), QString());
@@ -224,8 +248,7 @@ void tst_AutoComplete::endStateInsideAScript()
     ed->setText(QStringLiteral("trigger go\r\n{\r\n\t\r\n}"));
     ed->setSelStart(16);
     typeKeys(frm, keys.left(keys.size() - 1));
-    const int before = M().UndoList.size();
-    M().RedoList.append(UndoElement{0, 3, QStringLiteral("old")});
+    const int before = M().History.UndoList().size();
 
     typeKeys(frm, keys.right(1));
 
@@ -239,20 +262,27 @@ void tst_AutoComplete::endStateInsideAScript()
     QCOMPARE(frm.Picture2->text(), help);
     QCOMPARE(frm.focusWidget(), static_cast<QWidget *>(ed->box()));
 
-    QList<UndoElement> expected;
+    QList<ExpectedRecord> expected;
     for (const ExpectedRecord &r : records)
         for (int i = 0; i < r.times; ++i)
-            expected << UndoElement{r.selStart, qint32(r.text.size()), r.text};
-    const QList<UndoElement> got = M().UndoList.mid(before);
+            expected << r;
+    const QList<UndoElement> got = M().History.UndoList().mid(before);
     QCOMPARE(got.size(), expected.size());
     for (int i = 0; i < got.size(); ++i) {
-        QCOMPARE(got[i].SelStart, expected[i].SelStart);
-        QCOMPARE(got[i].TextLen, expected[i].TextLen);
-        QCOMPARE(got[i].Text, expected[i].Text);
+        QCOMPARE(got[i].SelStart, expected[i].selStart);
+        QCOMPARE(got[i].TextLen, expected[i].textLen);
+        QCOMPARE(got[i].Start, expected[i].start);
+        QCOMPARE(got[i].Removed, expected[i].removed);
+        QCOMPARE(got[i].Inserted, expected[i].inserted);
     }
-    QVERIFY(M().RedoList.isEmpty());
+    QVERIFY(M().History.RedoList().isEmpty());
     // The status bar and the remembered caret follow the final selection.
     QCOMPARE(frm.LastSelStart, selStart);
+
+    // Undo goes back step by step through the repetitions to the text before the key.
+    for (int i = 0; i < expected.size(); ++i)
+        Undo(ed);
+    QCOMPARE(ed->Text(), textBefore);
 }
 
 // A key that offers the same words again (the list already holds them) still chooses the first
@@ -440,7 +470,7 @@ void tst_AutoComplete::programTextIsNotCompleted()
     ed->setText(QString());
     typeKeys(frm, QStringLiteral("t"));
     QVERIFY(!frm.List4->isHidden());
-    const int before = M().UndoList.size();
+    const int before = M().History.UndoList().size();
     {
         frmMain::AutoCompleteOff off(&frm);
         {
@@ -451,7 +481,7 @@ void tst_AutoComplete::programTextIsNotCompleted()
     }
     QCOMPARE(ed->Text(), QStringLiteral("twm_announce se"));
     QCOMPARE(ed->SelLength(), 0);
-    QCOMPARE(M().UndoList.size(), before + 2);
+    QCOMPARE(M().History.UndoList().size(), before + 2);
     QVERIFY(frm.List4->isHidden());
     QVERIFY(frm.Picture2->isHidden());
     QCOMPARE(frm.SuppressAutoComplete, 0);

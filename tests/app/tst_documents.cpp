@@ -313,8 +313,8 @@ void tst_Documents::documentState()
     }
     // A whole text put into the editor starts a fresh undo history.
     if (scenario == QLatin1String("open")) {
-        QCOMPARE(M().UndoList.size(), 1);
-        QCOMPARE(M().UndoList.at(0).Text, text);
+        QCOMPARE(M().History.UndoList().size(), 1);
+        QCOMPARE(M().History.UndoList().at(0).TextLen, text.size());
     }
 }
 

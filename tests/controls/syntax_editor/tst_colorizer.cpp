@@ -78,13 +78,7 @@ std::unique_ptr<VEXA_RTBSyntax> makeEditor()
     auto e = std::make_unique<VEXA_RTBSyntax>();
     e->resize(500, 300);
     e->show();
-    e->setSyntax_CommentChar(QStringLiteral("//"));
-    e->setSyntax_StringChar(QStringLiteral("\""));
-    e->setSyntax_Delimiter(QStringLiteral(" "));
-    e->setSyntax_Operators(QString::fromLatin1(Keywords::AccumKeywords));
-    e->setSyntax_LogicalOperators(QString::fromLatin1(Keywords::WaitRandomKeywords));
-    e->setSyntax_ReservedWords(QString::fromLatin1(Keywords::EventKeywords));
-    e->setSyntax_ProceduresORFunctions(QString::fromLatin1(Keywords::CommandKeywords));
+    applyScriptLanguage(*e);
     e->setSyntax_Objects(QStringLiteral(" gate trigger "));
     e->setSyntax_Constants(QStringLiteral(" allies gate "));
     e->setColorOf_Comments(kComments);

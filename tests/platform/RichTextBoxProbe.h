@@ -1,0 +1,58 @@
+#pragma once
+// A look inside the rich-text box for its own tests: the document's own text, the widget that
+// takes mouse and drop events, and edits made around the box's edit pipeline.
+
+#include "platform/RichTextBox.h"
+
+#include <QMimeData>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+struct RichTextBoxProbe
+{
+    // The document's text with every block separator written CR LF.
+    static QString documentText(const RichTextBox &box)
+    {
+        QString raw = box.document()->toRawText();
+        raw.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
+        return raw;
+    }
+    static int blockCount(const RichTextBox &box) { return box.document()->blockCount(); }
+    static QWidget *viewport(const RichTextBox &box) { return box.viewport(); }
+    static QTextDocument *document(const RichTextBox &box) { return box.document(); }
+
+    // Where the caret before CR LF position pos stands in the viewport.
+    static QPoint pointOf(const RichTextBox &box, int pos)
+    {
+        QTextCursor c(box.document());
+        c.setPosition(box.toDocPos(pos));
+        return box.cursorRect(c).center();
+    }
+
+    // The data a drag of the selection carries, marked as a drag that started in this box.
+    static QMimeData *ownDrag(RichTextBox &box)
+    {
+        box.m_inMouseMove = true;
+        QMimeData *data = box.createMimeDataFromSelection();
+        box.m_inMouseMove = false;
+        return data;
+    }
+    static void endOwnDrag(RichTextBox &box) { box.m_ownDrag = nullptr; }
+
+    // An edit made on the document around the box's pipeline, as Qt's own code makes one: the
+    // CR LF range [from, to) removed and text inserted at `at` (a CR LF position in the text after
+    // the removal), all in one edit block.
+    static void editAround(RichTextBox &box, int from, int to, int at, const QString &text)
+    {
+        QTextCursor c(box.document());
+        c.beginEditBlock();
+        c.setPosition(box.toDocPos(from));
+        c.setPosition(box.toDocPos(to), QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+        QTextCursor ins(box.document());
+        ins.setPosition(box.toDocPos(at));
+        ins.insertText(text);
+        c.endEditBlock();
+    }
+};
