@@ -5,19 +5,20 @@
 // undo recording and auto-completion on; every key's time includes the repaint that follows
 // (pending events are processed inside the timed region). The reference is a bare
 // QPlainTextEdit of the editor's size and font with a QSyntaxHighlighter of the same word lists
-// (the rule-list highlighter of bench/BenchScripts.h), which gets the same keys at the same place
-// and, for the opening, the same file read, setPlainText and its first paint.
+// (the rule-list highlighter of bench/BenchHighlighters.h), which gets the same keys at the same
+// place and, for the opening, the same file read, setPlainText and its first paint.
 //
 // Scripts: 1k, 10k and 40k lines, 1 MB and 10 MB, generated in the usual shape; the keys are
 // typed in the middle of the script, at the start of a command line after its indentation.
 // "plain" types letters that no completion word begins with; "words" types "wait 200 trigger ",
 // where completion offers "wait" and "trigger" and the typed letters replace the offered rest.
 //
-// Counters: ref_us (ref_ms) the reference's time for the same work, ratio ours / reference.
-// The time column of the typing rows is the mean time of one key, of the opening rows the time
-// from Main to the first paint of the coloured script.
+// A plain timing program (built by the normal build, never run as a test). It prints one table:
+// for every script the time from Main to the first paint of the coloured script, and the mean
+// time of one key; each with the reference's time for the same work and the ratio ours /
+// reference, as medians over the repetitions.
 //
-// Run:  QT_QPA_PLATFORM=offscreen build/bench/bench_mainwindow
+// Run:  QT_QPA_PLATFORM=offscreen build/bench/bench_mainwindow [--repetitions=3] [--sizes=1k_lines,1MB]
 
 #include "app/Module1.h"
 #include "app/frmMain.h"
@@ -27,8 +28,6 @@
 #include "platform/Dialogs.h"
 #include "platform/RichTextBox.h"
 #include "platform/SettingsStore.h"
-
-#include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>
@@ -42,9 +41,12 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -289,30 +291,33 @@ double typeInReference(QPlainTextEdit *view, int line, int column, const QString
     return total / double(keys.size());
 }
 
-void BM_Type(benchmark::State &state, int index, QString keys)
+// One measurement: the mean of ours and of the reference over the iterations.
+struct Pair {
+    double ours = 0;
+    double ref = 0;
+};
+
+Pair measureTyping(int index, const QString &keys)
 {
     Typing &t = typing(index);
     const Script &s = script(index);
     RichTextBox *box = t.form->VEXA_RTBSyntax1->box();
     const int column = 2; // after the two TABs of a command line
     const int pos = box->lineStart(s.probeLine) + column;
-    double ours = 0;
-    double ref = 0;
-    for (auto _ : state) {
-        const double o = typeInMainWindow(t.form, pos, keys);
-        ref += typeInReference(t.ref.view.get(), s.probeLine, column, keys);
-        state.SetIterationTime(o);
-        ours += o;
+    const int n = kSizes[index].typingIterations;
+    Pair p;
+    for (int i = 0; i < n; ++i) {
+        p.ours += typeInMainWindow(t.form, pos, keys);
+        p.ref += typeInReference(t.ref.view.get(), s.probeLine, column, keys);
     }
-    const double n = double(state.iterations());
-    state.counters["ref_us"] = benchmark::Counter(ref * 1e6 / n);
-    state.counters["ratio"] = benchmark::Counter(ours / ref);
-    state.counters["lines"] = benchmark::Counter(s.lines);
+    p.ours /= n;
+    p.ref /= n;
+    return p;
 }
 
 // From Main to the first paint of the loaded, coloured script; the reference reads the same
 // file, builds its editor, sets the text and paints.
-void BM_Open(benchmark::State &state, int index)
+Pair measureOpen(int index)
 {
     typing(-1); // one big document in memory at a time
     const Script &s = script(index);
@@ -334,15 +339,14 @@ void BM_Open(benchmark::State &state, int index)
         closeMainWindow();
         settle();
     }
-    for (auto _ : state) {
+    const int n = kSizes[index].openIterations;
+    for (int i = 0; i < n; ++i) {
         {
             PaintWatch watch(isEditorViewport);
             const auto t0 = Clock::now();
             frmMain *form = openMainWindow(s.path);
             watch.wait();
-            const double o = seconds(t0, Clock::now());
-            state.SetIterationTime(o);
-            ours += o;
+            ours += seconds(t0, Clock::now());
             size = form->VEXA_RTBSyntax1->box()->size();
             font = form->VEXA_RTBSyntax1->box()->font();
             closeMainWindow();
@@ -366,26 +370,40 @@ void BM_Open(benchmark::State &state, int index)
         }
         settle();
     }
-    const double n = double(state.iterations());
-    state.counters["ref_ms"] = benchmark::Counter(ref * 1e3 / n);
-    state.counters["ratio"] = benchmark::Counter(ours / ref);
-    state.counters["lines"] = benchmark::Counter(s.lines);
+    return Pair{ours / n, ref / n};
 }
 
-void registerAll()
+double median(std::vector<double> v)
 {
-    const QString plain = QStringLiteral("xqxqxqxq");
-    const QString words = QStringLiteral("wait 200 trigger ");
-    for (int i = 0; i < kSizeCount; ++i) {
-        const ScriptSize &z = kSizes[i];
-        const std::string name(z.name);
-        benchmark::RegisterBenchmark(("BM_Open/" + name).c_str(), BM_Open, i)
-            ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(z.openIterations);
-        benchmark::RegisterBenchmark(("BM_TypePlain/" + name).c_str(), BM_Type, i, plain)
-            ->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(z.typingIterations);
-        benchmark::RegisterBenchmark(("BM_TypeWords/" + name).c_str(), BM_Type, i, words)
-            ->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(z.typingIterations);
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
+}
+
+// Medians over the repetitions: ours, the reference's, and of the ratios.
+struct Result {
+    double ours = 0;
+    double ref = 0;
+    double ratio = 0;
+};
+
+Result summarise(const std::vector<Pair> &runs)
+{
+    std::vector<double> o, r, q;
+    for (const Pair &p : runs) {
+        o.push_back(p.ours);
+        r.push_back(p.ref);
+        q.push_back(p.ours / p.ref);
     }
+    return Result{median(o), median(r), median(q)};
+}
+
+QString cell(const Result &r, double scale, int decimals)
+{
+    return QStringLiteral("%1 (%2, %3)")
+        .arg(r.ours * scale, 0, 'f', decimals)
+        .arg(r.ref * scale, 0, 'f', decimals)
+        .arg(r.ratio, 0, 'f', 2);
 }
 
 // The offscreen platform's notice at every shown window is no result of the benchmark.
@@ -415,12 +433,41 @@ int main(int argc, char **argv)
     settings::useStoreFile(QDir(folder).filePath(QStringLiteral("settings.ini")));
     apppath::setPath(folder);
     ScriptedDialogs dialogs; // no box may wait for an answer
-    registerAll();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    // Options: --repetitions=N (3), --sizes=name,name (all: 1k_lines,10k_lines,40k_lines,1MB,10MB).
+    int repetitions = 3;
+    QStringList only;
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    for (const QString &a : args) {
+        if (a.startsWith(QLatin1String("--repetitions=")))
+            repetitions = qMax(1, a.mid(14).toInt());
+        else if (a.startsWith(QLatin1String("--sizes=")))
+            only = a.mid(8).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        else {
+            fprintf(stderr, "usage: bench_mainwindow [--repetitions=N] [--sizes=1k_lines,10k_lines,40k_lines,1MB,10MB]\n");
+            return 1;
+        }
+    }
+    const QString plain = QStringLiteral("xqxqxqxq");
+    const QString words = QStringLiteral("wait 200 trigger ");
+    printf("Medians of %d runs. Each cell: Torvale (bare QPlainTextEdit + QSyntaxHighlighter, ratio).\n\n", repetitions);
+    printf("| script | lines | open, ms | plain letters, us per key | \"%s\", us per key |\n",
+           qPrintable(words));
+    printf("|---|---|---|---|---|\n");
+    fflush(stdout);
+    for (int i = 0; i < kSizeCount; ++i) {
+        if (!only.isEmpty() && !only.contains(QLatin1String(kSizes[i].name)))
+            continue;
+        std::vector<Pair> open, typedPlain, typedWords;
+        for (int r = 0; r < repetitions; ++r) {
+            open.push_back(measureOpen(i));
+            typedPlain.push_back(measureTyping(i, plain));
+            typedWords.push_back(measureTyping(i, words));
+        }
+        printf("| %s | %d | %s | %s | %s |\n", kSizes[i].name, script(i).lines,
+               qPrintable(cell(summarise(open), 1e3, 1)), qPrintable(cell(summarise(typedPlain), 1e6, 0)),
+               qPrintable(cell(summarise(typedWords), 1e6, 0)));
+        fflush(stdout);
+    }
     typing(-1);
     if (!dialogs.messages.isEmpty())
         qWarning("%d message boxes were shown", int(dialogs.messages.size()));
