@@ -311,69 +311,13 @@ QString frmMain::ReadEditorProperties()
 
 void frmMain::buildMenus()
 {
-    mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
-    funNew = mnuFile->addAction(QStringLiteral("&New"));
-    funNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    funOpen = mnuFile->addAction(QStringLiteral("&Open..."));
-    funOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    funSave = mnuFile->addAction(QStringLiteral("&Save"));
-    funSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    funSaveAs = mnuFile->addAction(QStringLiteral("Save &As..."));
-    funSavePreset = mnuFile->addAction(QStringLiteral("Save to &Preset"));
-    mnuFile->addSeparator();
-    funClose = mnuFile->addAction(QStringLiteral("Exit"));
-    connect(funNew, &QAction::triggered, this, [this]() { funNew_Click(); });
-    connect(funOpen, &QAction::triggered, this, [this]() { funOpen_Click(); });
-    connect(funSave, &QAction::triggered, this, [this]() { funSave_Click(); });
-    connect(funSaveAs, &QAction::triggered, this, [this]() { funSaveAs_Click(); });
-    connect(funSavePreset, &QAction::triggered, this, [this]() { funSavePreset_Click(); });
+    // The menu bar and the picture toolbar: frmMain_Menus.cpp.
+    buildMenuBar();
+    buildToolBar();
     // The document's timer and error list.
     connect(timerAutoSave, &QTimer::timeout, this, [this]() { timerAutoSave_Timer(); });
     // A double click anywhere on the list, also below its last line.
     txtError->viewport()->installEventFilter(new DoubleClickRelay(txtError, [this]() { txtError_DblClick(); }));
-    connect(funClose, &QAction::triggered, this, [this]() { funClose_Click(); });
-
-    mnuEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    funUndo = mnuEdit->addAction(QStringLiteral("&Undo"));
-    funUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    funRedo = mnuEdit->addAction(QStringLiteral("&Redo"));
-    funRedo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
-    mnuEdit->addSeparator();
-    funCut = mnuEdit->addAction(QStringLiteral("Cu&t"));
-    funCut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
-    funCopy = mnuEdit->addAction(QStringLiteral("&Copy"));
-    funCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    funPaste = mnuEdit->addAction(QStringLiteral("&Paste"));
-    funPaste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
-    connect(funUndo, &QAction::triggered, this, [this]() { Undo(); });
-    connect(funRedo, &QAction::triggered, this, [this]() { funRedo_Click(); });
-    connect(funCut, &QAction::triggered, this, [this]() { funCut_Click(); });
-    connect(funCopy, &QAction::triggered, this, [this]() { funCopy_Click(); });
-    connect(funPaste, &QAction::triggered, this, [this]() { funPaste_Click(); });
-
-    mnuView = menuBar()->addMenu(QStringLiteral("&View"));
-    funShowCmd = mnuView->addAction(QStringLiteral("Show Scripting Reference"));
-    funShowCmd->setCheckable(true);
-    funShowCmd->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
-    funScriptTar = mnuView->addAction(QStringLiteral("Show Script/Targetname import"));
-    funScriptTar->setCheckable(true);
-    funScriptTar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
-    QMenu *size = mnuView->addMenu(QStringLiteral("Window size"));
-    funFull = size->addAction(QStringLiteral("Full screen"));
-    funDefault = size->addAction(QStringLiteral("Default size"));
-    funSavePos = size->addAction(QStringLiteral("Save position"));
-    // The check marks follow the panes, not the clicks: each switch sets them itself.
-    connect(funShowCmd, &QAction::triggered, this, [this](bool checked) {
-        funShowCmd->setChecked(!checked);
-        funShowCmd_Click();
-    });
-    connect(funScriptTar, &QAction::triggered, this, [this](bool checked) {
-        funScriptTar->setChecked(!checked);
-        funScriptTar_Click();
-    });
-    connect(funFull, &QAction::triggered, this, [this]() { funFull_Click(); });
-    connect(funDefault, &QAction::triggered, this, [this]() { funDefault_Click(); });
-    connect(funSavePos, &QAction::triggered, this, [this]() { funSavePos_Click(); });
 }
 
 void frmMain::setCaption(const QString &caption)
@@ -534,8 +478,9 @@ void frmMain::Form_Load()
     }
     // 8.
     InitSyntaxEditor();
-    // 9. The toolbar timer: its interval now; it starts with the toolbar that it serves.
+    // 9. The toolbar timer.
     Timer1->setInterval(10);
+    Timer1->start();
     // 10, 12. The file dialogs take their folder, filters and titles when shown.
     // 11. The paragraph indent.
     VEXA_RTBSyntax1->setSelIndent(3);

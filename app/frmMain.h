@@ -5,6 +5,7 @@
 #include "app/CompletionIndex.h"
 #include "controls/syntax_editor/EditorHost.h"
 
+#include <QDate>
 #include <QHash>
 #include <QMainWindow>
 #include <QMargins>
@@ -280,13 +281,56 @@ private:
     bool TreeView2Hit = false;        // the last press in the map-import tree hit a node
 public:
 
-    // ---- Edit, Tools and Help commands, and the dialogs they open ----
+    // ---- Menu bar: Edit, Tools and Help commands, and the dialogs they open ----
+    // (The File, Undo/Redo and View items above are built by the same menu table.)
+    QAction *funDelete = nullptr;
+    QAction *funSearch = nullptr;
+    QAction *funReplace = nullptr;
+    QAction *funGoTo = nullptr;
+    QAction *funSelectAll = nullptr;
+    QAction *funInsMap = nullptr;
+    QAction *funInsTD = nullptr;
+    QAction *funOptions = nullptr;
+    QAction *funFont = nullptr;
+    QAction *funCount = nullptr;
+    QAction *funAccum = nullptr;
+    QAction *funComBlock = nullptr;
+    QAction *funUnComBlock = nullptr;
+    QAction *funEditScriptRef = nullptr;
+    QAction *funAbout = nullptr;
+    QAction *funReadme = nullptr;
+    QMenu *mnuTools = nullptr;
+    QMenu *mnuHelp = nullptr;
+    QMenu *mnuWindowSize = nullptr;
+    // The Edit menu opens: its items are enabled by the present text, selection, clipboard and
+    // file name. Also applied just before an Edit shortcut runs its item.
+    void funEdit_Click();
+    void funDelete_Click();
+    void funSelectAll_Click();
+    void funInsMap_Click();
+    void funInsTD_Click();
+    void funOptions_Click();
+    void funFont_Click();
+    void funComBlock_Click();
+    void funUnComBlock_Click();
+    void funReadme_Click();
     void funSearch_Click();
     void funReplace_Click();
     void funGoTo_Click();
     void funCount_Click();
     void funAccum_Click();
     void funAbout_Click();
+    // Today's date for Insert Date (tests fix it).
+    std::function<QDate()> Today;
+    // The picture toolbar: ten picture buttons and the hover tick.
+    class ToolbarButton *tbNEW = nullptr, *tbOPEN = nullptr, *tbSAVE = nullptr, *tbCUT = nullptr,
+                        *tbCOPY = nullptr, *tbPASTE = nullptr, *tbFIND = nullptr, *tbCOUNT = nullptr,
+                        *tbCOM = nullptr, *tbUNCOM = nullptr;
+    // The buttons in the order the tick visits them.
+    QList<class ToolbarButton *> ToolbarButtons() const;
+    void Timer1_Timer();
+    // One tick for a cursor position in screen pixels.
+    void Timer1_Tick(const QPoint &cursor);
     // The loaded dialogs of these commands, or nullptr.
     class frmFind *FindDialog() const;
     class frmReplace *ReplaceDialog() const;
@@ -295,6 +339,10 @@ public:
     // Runs a modal window until it closes (tests replace it; empty: a local event loop).
     std::function<void(QWidget *)> RunModal;
 private:
+    void buildMenuBar();
+    void buildToolBar();
+    // The toolbar's pictures are read from the Resources folder at the first tick.
+    bool m_toolbarPicturesRead = false;
     // A selection that Find..., Replace... and Accum count take: at least one character, no blank.
     bool SelectionUsable() const;
     // Shows the dialog, loading it first when it is not loaded; an open one is only activated.

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QFont>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 
@@ -23,6 +24,10 @@ QFont DialogWindow::DialogFont(qreal pointSize, bool bold)
     f.setStyleHint(QFont::SansSerif);
     f.setPointSizeF(pointSize);
     f.setBold(bold);
+    // Where Tahoma is missing, a semi-condensed face of the stand-in keeps the captions within
+    // the places laid out for Tahoma (as the options dialog does).
+    if (QFontInfo(f).family().compare(QLatin1String("Tahoma"), Qt::CaseInsensitive) != 0)
+        f.setStretch(QFont::SemiCondensed);
     return f;
 }
 
