@@ -91,7 +91,8 @@ QTemporaryDir &programFolder()
 struct Script {
     QString path;
     int lines = 0;
-    int probeLine = 0; // where the keys are typed
+    int probeLine = 0;  // where the keys are typed
+    int probeStart = 0; // the position of its first character (CR LF line ends)
 };
 
 const Script &script(int index)
@@ -107,6 +108,10 @@ const Script &script(int index)
             s.lines = z.lines;
         } else {
             text = scriptOfSize(z.chars, seed, &s.probeLine, &s.lines);
+        }
+        for (int line = 0, from = 0; line <= s.probeLine; ++line) {
+            s.probeStart = from;
+            from = int(text.indexOf(QLatin1String("\r\n"), from)) + 2;
         }
         s.path = QDir(programFolder().path()).filePath(QStringLiteral("bench_%1.script").arg(QLatin1String(z.name)));
         QFile f(s.path);
@@ -151,10 +156,23 @@ private:
     bool m_painted = false;
 };
 
+// The editor's parts as a user meets them: the box that takes the keys, and the view area
+// where the text is painted.
+QWidget *keyTarget(VEXA_RTBSyntax *editor)
+{
+    return editor->findChild<RichTextBox *>();
+}
+
+QWidget *textView(VEXA_RTBSyntax *editor)
+{
+    return editor->findChild<QWidget *>(QStringLiteral("qt_scrollarea_viewport"));
+}
+
+// The text view of the main window's editor (the window is built inside Main).
 bool isEditorViewport(QObject *o)
 {
-    return o->parent() && qobject_cast<RichTextBox *>(o->parent())
-        && static_cast<RichTextBox *>(o->parent())->viewport() == o;
+    const frmMain *form = M().MainForm;
+    return form && form->VEXA_RTBSyntax1 && o == textView(form->VEXA_RTBSyntax1);
 }
 
 // ---- The reference editor --------------------------------------------------------------------
@@ -225,8 +243,8 @@ Typing &typing(int index)
         PaintWatch watch(isEditorViewport);
         t.form = openMainWindow(s.path);
         watch.wait();
-        RichTextBox *box = t.form->VEXA_RTBSyntax1->box();
-        buildReference(t.ref, box->size(), box->font(), readScript(s.path));
+        QWidget *view = textView(t.form->VEXA_RTBSyntax1);
+        buildReference(t.ref, t.form->VEXA_RTBSyntax1->size(), view->font(), readScript(s.path));
         settle();
     }
     return t;
@@ -249,8 +267,8 @@ void sendKey(QWidget *w, QChar ch)
 double typeInMainWindow(frmMain *form, int pos, const QString &keys)
 {
     VEXA_RTBSyntax *e = form->VEXA_RTBSyntax1;
-    RichTextBox *box = e->box();
-    const int length = box->textLength();
+    QWidget *box = keyTarget(e);
+    const int length = int(e->Text().size());
     e->setSelStart(pos);
     e->setSelLength(0);
     settle();
@@ -263,7 +281,7 @@ double typeInMainWindow(frmMain *form, int pos, const QString &keys)
     }
     M().UndoRecording = false;
     e->setSelStart(pos);
-    e->setSelLength(box->textLength() - length);
+    e->setSelLength(int(e->Text().size()) - length);
     e->setSelText(QString());
     M().UndoRecording = true;
     form->List4->hide();
@@ -301,9 +319,8 @@ Pair measureTyping(int index, const QString &keys)
 {
     Typing &t = typing(index);
     const Script &s = script(index);
-    RichTextBox *box = t.form->VEXA_RTBSyntax1->box();
     const int column = 2; // after the two TABs of a command line
-    const int pos = box->lineStart(s.probeLine) + column;
+    const int pos = s.probeStart + column;
     const int n = kSizes[index].typingIterations;
     Pair p;
     for (int i = 0; i < n; ++i) {
@@ -334,7 +351,7 @@ Pair measureOpen(int index)
         frmMain *form = openMainWindow(script(0).path);
         watch.wait();
         Reference r;
-        buildReference(r, form->VEXA_RTBSyntax1->box()->size(), form->VEXA_RTBSyntax1->box()->font(),
+        buildReference(r, form->VEXA_RTBSyntax1->size(), textView(form->VEXA_RTBSyntax1)->font(),
                        readScript(script(0).path));
         closeMainWindow();
         settle();
@@ -347,8 +364,8 @@ Pair measureOpen(int index)
             frmMain *form = openMainWindow(s.path);
             watch.wait();
             ours += seconds(t0, Clock::now());
-            size = form->VEXA_RTBSyntax1->box()->size();
-            font = form->VEXA_RTBSyntax1->box()->font();
+            size = form->VEXA_RTBSyntax1->size();
+            font = textView(form->VEXA_RTBSyntax1)->font();
             closeMainWindow();
         }
         {

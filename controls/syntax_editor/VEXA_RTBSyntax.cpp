@@ -6,14 +6,19 @@
 
 namespace {
 
-// Delivers the resize a hidden widget has been holding back for its next show.
-void deliverPendingResize(QWidget *w)
+// Delivers the resizes a hidden widget and its children have been holding back for their next
+// show, each parent before its children (a parent's resize places them).
+void deliverPendingResizes(QWidget *w)
 {
-    if (!w->testAttribute(Qt::WA_PendingResizeEvent))
-        return;
-    w->setAttribute(Qt::WA_PendingResizeEvent, false);
-    QResizeEvent e(w->size(), QSize());
-    QCoreApplication::sendEvent(w, &e);
+    if (w->testAttribute(Qt::WA_PendingResizeEvent)) {
+        w->setAttribute(Qt::WA_PendingResizeEvent, false);
+        QResizeEvent e(w->size(), QSize());
+        QCoreApplication::sendEvent(w, &e);
+    }
+    const QObjectList children = w->children();
+    for (QObject *child : children)
+        if (child->isWidgetType() && !static_cast<QWidget *>(child)->isWindow())
+            deliverPendingResizes(static_cast<QWidget *>(child));
 }
 
 } // namespace
@@ -43,8 +48,7 @@ void VEXA_RTBSyntax::resizeEvent(QResizeEvent *e)
 
 void VEXA_RTBSyntax::ApplyPendingSize()
 {
-    deliverPendingResize(this); // places the box
-    deliverPendingResize(rtb);
+    deliverPendingResizes(this); // the control places the box, the box its view
 }
 
 // ---- Events of the inner box --------------------------------------------------------------

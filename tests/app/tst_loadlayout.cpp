@@ -1,35 +1,45 @@
-// A script opened at start-up is laid out once: the editor's box takes its size while still
-// empty, and no resize reaches it once the text is in (a resize clears the layout of every line).
+// A script opened at start-up is laid out once: the editor's text view takes its size while
+// still empty, and no resize reaches it once the text is in (a resize clears the layout of every
+// line).
 
 #include "app/Module1.h"
 #include "app/frmMain.h"
 #include "controls/syntax_editor/VEXA_RTBSyntax.h"
 #include "platform/AppPath.h"
 #include "platform/Dialogs.h"
-#include "platform/RichTextBox.h"
 #include "platform/SettingsStore.h"
 
+#include <QAbstractScrollArea>
 #include <QtTest>
 
 namespace {
 
-// Records, for every resize the box gets, how many lines it held then.
+// Records, for every resize a scrolling view inside the editor gets, whether the editor's text
+// was still empty then.
 class ResizeWatch : public QObject
 {
 public:
-    explicit ResizeWatch(RichTextBox *box) : m_box(box) { box->installEventFilter(this); }
-    QList<int> linesAtResize;
+    explicit ResizeWatch(VEXA_RTBSyntax *editor) : m_editor(editor)
+    {
+        const auto views = editor->findChildren<QAbstractScrollArea *>();
+        for (QAbstractScrollArea *v : views)
+            v->installEventFilter(this);
+        viewCount = int(views.size());
+    }
+    int viewCount = 0;
+    QList<bool> emptyAtResize;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_box && event->type() == QEvent::Resize)
-            linesAtResize << m_box->lineCount();
+        Q_UNUSED(watched)
+        if (event->type() == QEvent::Resize)
+            emptyAtResize << m_editor->Text().isEmpty();
         return false;
     }
 
 private:
-    RichTextBox *m_box;
+    VEXA_RTBSyntax *m_editor;
 };
 
 } // namespace
@@ -81,20 +91,18 @@ void tst_LoadLayout::startWithScriptSizesTheEditorFirst()
     M().MainForm = frm;
     frm->EndProgram = []() {};
     M().Command = path;
-    ResizeWatch watch(frm->VEXA_RTBSyntax1->box());
+    ResizeWatch watch(frm->VEXA_RTBSyntax1);
+    QVERIFY(watch.viewCount > 0);
     frm->Form_Load();
     frm->show();
     QVERIFY(QTest::qWaitForWindowExposed(frm));
     QCoreApplication::processEvents();
 
-    RichTextBox *box = frm->VEXA_RTBSyntax1->box();
-    QCOMPARE(box->lineCount(), 201);
-    QVERIFY(!watch.linesAtResize.isEmpty());
-    for (const int lines : watch.linesAtResize)
-        QCOMPARE(lines, 1); // every resize came while the box was still empty
-    // And the size it took is the one it shows with.
-    QCOMPARE(frm->VEXA_RTBSyntax1->size(), box->size());
-    QVERIFY(box->width() > 100);
+    QCOMPARE(frm->VEXA_RTBSyntax1->Text().size(), 200 * 10);
+    QVERIFY(!watch.emptyAtResize.isEmpty());
+    for (const bool empty : watch.emptyAtResize)
+        QVERIFY(empty); // every resize came while the editor was still empty
+    QVERIFY(frm->VEXA_RTBSyntax1->width() > 100);
 }
 
 QTEST_MAIN(tst_LoadLayout)
