@@ -1,9 +1,9 @@
 #include "app/ScriptFile.h"
 
 #include "platform/Cp1252.h"
+#include "platform/FileWrite.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 const QLatin1String kCrLf("\r\n");
@@ -30,28 +30,7 @@ bool ReadScriptFile(const QString &path, QString *text, QString *error)
 
 bool WriteScriptFile(const QString &path, const QString &text, QString *error)
 {
-    QSaveFile f(path);
-    // Unbuffered, so that a short write shows in the count: a buffered QSaveFile drops the rest
-    // of a short write at commit and reports success.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    const QByteArray bytes = cp1252::encode(text);
-    if (f.write(bytes) != bytes.size()) {
-        if (error)
-            *error = f.error() != QFileDevice::NoError ? f.errorString()
-                                                       : QStringLiteral("Only part of the text could be written.");
-        f.cancelWriting();
-        return false;
-    }
-    if (!f.commit()) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    return true;
+    return writeFileWhole(path, cp1252::encode(text), error);
 }
 
 QString WithFinalLineEnd(const QString &text)

@@ -28,7 +28,9 @@ protected:
         Q_UNUSED(watched)
         if (event->type() == QEvent::MouseButtonPress)
             m_form->TreeView2_MouseDown(static_cast<QMouseEvent *>(event)->position().toPoint());
-        else if (event->type() == QEvent::MouseButtonDblClick)
+        // A double click is the left button's; the other buttons' insert nothing.
+        else if (event->type() == QEvent::MouseButtonDblClick
+                 && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
             m_form->TreeView2_DblClick();
         return false;
     }

@@ -5,6 +5,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QMessageBox>
 
 namespace {
@@ -85,12 +86,16 @@ public:
         initial.setItalic(preset.italic);
         initial.setUnderline(preset.underline);
         initial.setStrikeOut(preset.strikethrough);
+        // A face that is not installed is drawn in another one: the dialog offers that one (it
+        // would otherwise select its own default face), and accepting it keeps the name as it was.
+        const QString drawn = QFontInfo(initial).family();
+        initial.setFamily(drawn);
         bool ok = false;
         const QFont f = QFontDialog::getFont(&ok, initial, owner, title);
         if (!ok)
             return preset;
         FontChoice chosen;
-        chosen.name = f.family();
+        chosen.name = QFontInfo(f).family() == drawn ? preset.name : f.family();
         chosen.size = f.pointSizeF() > 0 ? f.pointSizeF() : preset.size;
         chosen.bold = f.bold();
         chosen.italic = f.italic();

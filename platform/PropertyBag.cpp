@@ -51,6 +51,11 @@ QString fontText(const QFont &f)
         + QLatin1Char(f.underline() ? '1' : '0') + QLatin1Char('|') + QLatin1Char(f.strikeOut() ? '1' : '0');
 }
 
+QString colorText(quint32 value)
+{
+    return QStringLiteral("&H") + QString::number(value, 16).toUpper();
+}
+
 bool sameFont(const QFont &a, const QFont &b)
 {
     return fontText(a) == fontText(b);
@@ -138,6 +143,20 @@ QString PropertyBag::ReadText(const QString &name, const QString &defaultValue) 
     return e ? e->text : defaultValue;
 }
 
+double PropertyBag::numberOf(const Entry &e, const QString &name) const
+{
+    double v = 0;
+    if (!parseNumber(e.text, &v))
+        fail(PropertyBagError::TypeMismatch, QStringLiteral("Type mismatch"), name);
+    return v;
+}
+
+void PropertyBag::requireRange(double v, double low, double high, const QString &name) const
+{
+    if (v < low || v > high)
+        fail(PropertyBagError::Overflow, QStringLiteral("Overflow"), name);
+}
+
 bool PropertyBag::ReadBool(const QString &name, bool defaultValue) const
 {
     const Entry *e = find(name);
@@ -148,10 +167,7 @@ bool PropertyBag::ReadBool(const QString &name, bool defaultValue) const
         return true;
     if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
         return false;
-    double v = 0;
-    if (!parseNumber(t, &v))
-        fail(PropertyBagError::TypeMismatch, QStringLiteral("Type mismatch"), name);
-    return v != 0;
+    return numberOf(*e, name) != 0;
 }
 
 qint16 PropertyBag::ReadInteger(const QString &name, qint16 defaultValue) const
@@ -159,12 +175,8 @@ qint16 PropertyBag::ReadInteger(const QString &name, qint16 defaultValue) const
     const Entry *e = find(name);
     if (!e)
         return defaultValue;
-    double v = 0;
-    if (!parseNumber(e->text, &v))
-        fail(PropertyBagError::TypeMismatch, QStringLiteral("Type mismatch"), name);
-    const double r = std::nearbyint(v);
-    if (r < -32768.0 || r > 32767.0)
-        fail(PropertyBagError::Overflow, QStringLiteral("Overflow"), name);
+    const double r = std::nearbyint(numberOf(*e, name));
+    requireRange(r, -32768.0, 32767.0, name);
     return qint16(r);
 }
 
@@ -173,15 +185,11 @@ qint32 PropertyBag::ReadLong(const QString &name, qint32 defaultValue) const
     const Entry *e = find(name);
     if (!e)
         return defaultValue;
-    double v = 0;
-    if (!parseNumber(e->text, &v))
-        fail(PropertyBagError::TypeMismatch, QStringLiteral("Type mismatch"), name);
-    double r = std::nearbyint(v);
+    double r = std::nearbyint(numberOf(*e, name));
     // "&H" values above the signed range are the 32-bit pattern of a negative number.
     if (e->text.trimmed().startsWith(QLatin1String("&H"), Qt::CaseInsensitive) && r > 2147483647.0)
         r -= 4294967296.0;
-    if (r < -2147483648.0 || r > 2147483647.0)
-        fail(PropertyBagError::Overflow, QStringLiteral("Overflow"), name);
+    requireRange(r, -2147483648.0, 2147483647.0, name);
     return qint32(r);
 }
 
@@ -190,11 +198,9 @@ float PropertyBag::ReadSingle(const QString &name, float defaultValue) const
     const Entry *e = find(name);
     if (!e)
         return defaultValue;
-    double v = 0;
-    if (!parseNumber(e->text, &v))
-        fail(PropertyBagError::TypeMismatch, QStringLiteral("Type mismatch"), name);
-    if (std::fabs(v) > double(std::numeric_limits<float>::max()))
-        fail(PropertyBagError::Overflow, QStringLiteral("Overflow"), name);
+    const double v = numberOf(*e, name);
+    const double largest = double(std::numeric_limits<float>::max());
+    requireRange(v, -largest, largest, name);
     return float(v);
 }
 
@@ -203,13 +209,9 @@ quint32 PropertyBag::ReadColor(const QString &name, quint32 defaultValue) const
     const Entry *e = find(name);
     if (!e)
         return defaultValue;
-    double v = 0;
-    if (!parseNumber(e->text, &v))
-        fail(PropertyBagError::TypeMismatch, QStringLiteral("Type mismatch"), name);
-    const double r = std::nearbyint(v);
+    const double r = std::nearbyint(numberOf(*e, name));
     // A colour is a 32-bit value, stored signed or unsigned.
-    if (r < -2147483648.0 || r > 4294967295.0)
-        fail(PropertyBagError::Overflow, QStringLiteral("Overflow"), name);
+    requireRange(r, -2147483648.0, 4294967295.0, name);
     return r < 0 ? quint32(qint32(r)) : quint32(r);
 }
 
@@ -284,57 +286,47 @@ StdPicturePtr PropertyBag::ReadPicture(const QString &name, const StdPicturePtr 
 
 // ---- Writing ----------------------------------------------------------------------------------
 
-void PropertyBag::WriteText(const QString &name, const QString &value, const QString &defaultValue)
+void PropertyBag::storeUnlessDefault(const QString &name, bool isDefault, const QString &text)
 {
-    if (value == defaultValue)
+    if (isDefault)
         remove(name);
     else
-        store(name, value);
+        store(name, text);
+}
+
+void PropertyBag::WriteText(const QString &name, const QString &value, const QString &defaultValue)
+{
+    storeUnlessDefault(name, value == defaultValue, value);
 }
 
 void PropertyBag::WriteBool(const QString &name, bool value, bool defaultValue)
 {
-    if (value == defaultValue)
-        remove(name);
-    else
-        store(name, value ? QStringLiteral("True") : QStringLiteral("False"));
+    storeUnlessDefault(name, value == defaultValue, value ? QStringLiteral("True") : QStringLiteral("False"));
 }
 
 void PropertyBag::WriteInteger(const QString &name, qint16 value, qint16 defaultValue)
 {
-    if (value == defaultValue)
-        remove(name);
-    else
-        store(name, QString::number(value));
+    storeUnlessDefault(name, value == defaultValue, QString::number(value));
 }
 
 void PropertyBag::WriteLong(const QString &name, qint32 value, qint32 defaultValue)
 {
-    if (value == defaultValue)
-        remove(name);
-    else
-        store(name, QString::number(value));
+    storeUnlessDefault(name, value == defaultValue, QString::number(value));
 }
 
 void PropertyBag::WriteSingle(const QString &name, float value, float defaultValue)
 {
-    if (value == defaultValue)
-        remove(name);
-    else
-        store(name, QString::number(double(value), 'g', 9));
+    storeUnlessDefault(name, value == defaultValue, QString::number(double(value), 'g', 9));
 }
 
 void PropertyBag::WriteColor(const QString &name, quint32 value, quint32 defaultValue)
 {
-    if (value == defaultValue)
-        remove(name);
-    else
-        WriteColor(name, value);
+    storeUnlessDefault(name, value == defaultValue, colorText(value));
 }
 
 void PropertyBag::WriteColor(const QString &name, quint32 value)
 {
-    store(name, QStringLiteral("&H") + QString::number(value, 16).toUpper());
+    store(name, colorText(value));
 }
 
 void PropertyBag::WriteFont(const QString &name, const std::shared_ptr<StdFont> &value,

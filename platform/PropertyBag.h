@@ -96,6 +96,12 @@ private:
     };
     const Entry *find(const QString &name) const;
     void store(const QString &name, const QString &text);
+    // Stores the text, or removes the key when the value written is its default.
+    void storeUnlessDefault(const QString &name, bool isDefault, const QString &text);
+    // The stored text of an entry as a number; a text that is no number fails the read.
+    double numberOf(const Entry &e, const QString &name) const;
+    // Fails the read with an overflow when the value lies outside low to high.
+    void requireRange(double v, double low, double high, const QString &name) const;
     [[noreturn]] void fail(int number, const QString &description, const QString &name) const;
     QList<Entry> m_entries;
     QString m_folder;

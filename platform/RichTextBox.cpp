@@ -11,8 +11,17 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFragment>
 
 namespace {
+
+// The characters that end a line: LF (CR is handled with the LF after it), and those that Qt's
+// document and its layout take as a paragraph or line separator (its frame markers too).
+bool isLineBreakChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u'\n' || u == 0x2028 || u == 0x2029 || u == 0xFDD0 || u == 0xFDD1;
+}
 
 // Line ends of every kind made `sep`.
 QString unifyLineEnds(const QString &text, const QString &sep)
@@ -26,7 +35,7 @@ QString unifyLineEnds(const QString &text, const QString &sep)
             out += sep;
             if (i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
                 ++i;
-        } else if (c == QLatin1Char('\n') || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
+        } else if (isLineBreakChar(c)) {
             out += sep;
         } else {
             out += c;
@@ -62,6 +71,50 @@ QString fromDocText(const QString &raw, int separators)
     }
     out.truncate(int(o - out.constData()));
     return out;
+}
+
+// The virtual-key code that a Windows keyboard layout gives the key of a character that has none
+// in the US layout: the OEM key codes of the German and French layouts (and the Spanish and Nordic
+// letters), or the digit or letter key it is typed with there; any other character gives its own
+// code in capitals, so that every key that types raises KeyDown and KeyUp.
+int keyCodeOfCharacter(const QString &text)
+{
+    if (text.isEmpty())
+        return 0;
+    const QChar c = text.at(0).toLower();
+    if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+        return 0;
+    switch (c.unicode()) {
+    case u'\u00fc': return 0xBA; // ü  VK_OEM_1 (German)
+    case u'\u00f6': return 0xC0; // ö  VK_OEM_3 (German, Swedish)
+    case u'\u00e4': return 0xDE; // ä  VK_OEM_7 (German, Swedish)
+    case u'\u00df': return 0xDB; // ß  VK_OEM_4 (German)
+    case u'\u00a7': return '3';  // §  Shift+3 (German)
+    case u'\u00b0': return 0xDC; // °  Shift+^ VK_OEM_5 (German)
+    case u'\u00b4': return 0xDD; // ´  VK_OEM_6 (German)
+    case u'\u00b5': return 'M';  // µ  AltGr+M (German)
+    case u'\u20ac': return 'E';  // €  AltGr+E (German)
+    case u'\u00b2': return 0xDE; // ²  VK_OEM_7 (French)
+    case u'\u00b3': return '3';  // ³  AltGr+3 (German)
+    case u'\u00e9': return '2';  // é  the 2 key (French)
+    case u'\u00e8': return '7';  // è  the 7 key (French)
+    case u'\u00e7': return '9';  // ç  the 9 key (French)
+    case u'\u00e0': return '0';  // à  the 0 key (French)
+    case u'\u00f9': return 0xC0; // ù  VK_OEM_3 (French)
+    case u'\u00a3': return 0xBA; // £  Shift+$ VK_OEM_1 (French)
+    case u'\u00a4': return 0xBA; // ¤  AltGr+$ VK_OEM_1 (French)
+    case u'\u00f1': return 0xC0; // ñ  VK_OEM_3 (Spanish)
+    case u'\u00a1': return 0xDD; // ¡  VK_OEM_6 (Spanish)
+    case u'\u00bf': return 0xDD; // ¿  Shift+¡ (Spanish)
+    case u'\u00ba': return 0xDC; // º  VK_OEM_5 (Spanish)
+    case u'\u00aa': return 0xDC; // ª  Shift+º (Spanish)
+    case u'\u00e5': return 0xDD; // å  VK_OEM_6 (Swedish, Danish)
+    case u'\u00e6': return 0xC0; // æ  VK_OEM_3 (Danish)
+    case u'\u00f8': return 0xDE; // ø  VK_OEM_7 (Danish)
+    default: break;
+    }
+    const QChar upper = text.at(0).toUpper();
+    return upper.unicode();
 }
 
 bool isNavigationKey(int keyCode)
@@ -218,6 +271,130 @@ QString RichTextBox::lineText(int line) const
     return b.text();
 }
 
+// ---------------------------------------------------------------------------------------------
+// Foreground colours
+
+namespace {
+
+// A range of at least this share of the lines (1 / n) is read in one piece, not line by line.
+constexpr int kWholeReadShareDivisor = 4;
+
+} // namespace
+
+qint64 RichTextBox::shownOfFragment(const QTextFragment &f) const
+{
+    const int index = f.charFormatIndex();
+    if (index < 0)
+        return -1;
+    if (index >= int(m_shownByFormat.size()))
+        m_shownByFormat.resize(size_t(index) + 1, -2);
+    qint64 &shown = m_shownByFormat[size_t(index)];
+    if (shown == -2) {
+        const QTextCharFormat fmt = f.charFormat();
+        const QBrush brush = fmt.foreground();
+        shown = fmt.hasProperty(QTextFormat::ForegroundBrush) && brush.style() == Qt::SolidPattern
+                    ? qint64(brush.color().rgba())
+                    : -1;
+    }
+    return shown;
+}
+
+void RichTextBox::shownOfBlock(const QTextBlock &block, std::vector<ShownColour> &out) const
+{
+    out.clear();
+    const int n = block.length() - 1;
+    int offset = 0;
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd() && offset < n; ++it) {
+        const QTextFragment f = it.fragment();
+        const int len = qMin(n - offset, f.length());
+        offset += f.length();
+        out.push_back({len, shownOfFragment(f)});
+    }
+}
+
+std::vector<RichTextBox::ShownColour> RichTextBox::shownForeground(int line) const
+{
+    std::vector<ShownColour> out;
+    const QTextBlock b = document()->findBlockByNumber(line);
+    if (line >= 0 && b.isValid())
+        shownOfBlock(b, out);
+    return out;
+}
+
+void RichTextBox::readLines(int first, int last, const std::function<void(const LineRead &)> &visit) const
+{
+    const QTextDocument *doc = document();
+    const int lines = doc->blockCount();
+    first = qMax(0, first);
+    last = qMin(last, lines - 1);
+    if (first > last)
+        return;
+    // A large share of the text is read in one piece, a few lines block by block.
+    const bool whole = (last - first + 1) * kWholeReadShareDivisor >= lines;
+    const QString all = whole ? doc->toRawText() : QString();
+    std::vector<ShownColour> shown;
+    QTextBlock block = doc->findBlockByNumber(first);
+    for (int line = first; line <= last && block.isValid(); ++line, block = block.next()) {
+        const int n = block.length() - 1;
+        QString own;
+        QStringView text;
+        if (whole) {
+            text = QStringView(all).mid(block.position(), n);
+        } else {
+            own = block.text();
+            text = own;
+        }
+        shownOfBlock(block, shown);
+        visit(LineRead{line, block.position() + line, text, shown});
+    }
+}
+
+void RichTextBox::applyForeground(const std::vector<ColourRun> &runs)
+{
+    if (runs.empty())
+        return;
+    const QuietScope quiet(this);
+    QTextDocument *doc = document();
+    QTextCursor c(doc);
+    c.beginEditBlock();
+    const auto end = qScopeGuard([&c] { c.endEditBlock(); });
+    // CR LF positions to document positions, walking the blocks forward while the runs go forward.
+    QTextBlock block = doc->begin();
+    auto toDoc = [&](int pos) {
+        pos = qBound(0, pos, textLength());
+        if (!block.isValid() || pos < block.position() + block.blockNumber())
+            block = doc->findBlockByNumber(qMax(0, lineFromChar(pos)));
+        for (QTextBlock next = block.next(); next.isValid() && next.position() + next.blockNumber() <= pos; next = next.next())
+            block = next;
+        const int offset = qMin(pos - (block.position() + block.blockNumber()), block.length() - 1);
+        return block.position() + offset;
+    };
+    QTextCharFormat fmt;
+    for (const ColourRun &r : runs) {
+        if (r.length <= 0)
+            continue;
+        const int from = toDoc(r.start);
+        const int to = toDoc(r.start + qMin(r.length, textLength() - r.start));
+        if (to <= from)
+            continue;
+        c.setPosition(from);
+        c.setPosition(to, QTextCursor::KeepAnchor);
+        fmt.setForeground(QBrush(QColor::fromRgba(r.colour)));
+        c.mergeCharFormat(fmt);
+    }
+}
+
+QPoint RichTextBox::scrollPosition() const
+{
+    return {horizontalScrollBar()->value(), verticalScrollBar()->value()};
+}
+
+void RichTextBox::setScrollPosition(const QPoint &pos)
+{
+    horizontalScrollBar()->setValue(pos.x());
+    verticalScrollBar()->setValue(pos.y());
+}
+
 QString RichTextBox::normalizeLineEnds(const QString &text)
 {
     return unifyLineEnds(text, QStringLiteral("\r\n"));
@@ -251,6 +428,7 @@ void RichTextBox::setText(const QString &newText)
     {
         QuietScope quiet(this);
         m_mirrorEdit = true;
+        m_shownByFormat.clear();
         QPlainTextEdit::setPlainText(docText);
         m_mirrorEdit = false;
         QTextCursor c(document());
@@ -269,17 +447,34 @@ int RichTextBox::selStart() const
 int RichTextBox::selLength() const
 {
     const QTextCursor c = textCursor();
-    return toModelPos(c.selectionEnd()) - toModelPos(c.selectionStart());
+    return toModelPos(c.selectionEnd()) - toModelPos(c.selectionStart()) + (endsAfterCr() ? 1 : 0);
 }
 
 QString RichTextBox::selText() const
 {
     const QString raw = textCursor().selectedText();
-    return fromDocText(raw, int(raw.count(QChar::ParagraphSeparator)));
+    QString t = fromDocText(raw, int(raw.count(QChar::ParagraphSeparator)));
+    if (endsAfterCr())
+        t += QLatin1Char('\r');
+    return t;
 }
 
-void RichTextBox::setDocSelection(int docAnchor, int docPosition)
+bool RichTextBox::isBetweenCrLf(int pos) const
 {
+    return pos > 0 && pos < m_text.size() && m_text.at(pos - 1) == QLatin1Char('\r') && m_text.at(pos) == QLatin1Char('\n');
+}
+
+bool RichTextBox::endsAfterCr() const
+{
+    if (m_crTail.docPosition < 0 || m_crTail.edits != m_editCount)
+        return false;
+    const QTextCursor c = textCursor();
+    return c.anchor() == m_crTail.docAnchor && c.position() == m_crTail.docPosition;
+}
+
+void RichTextBox::setDocSelection(int docAnchor, int docPosition, bool crTail)
+{
+    m_crTail = crTail ? CrTail{docAnchor, docPosition, m_editCount} : CrTail();
     {
         QuietScope quiet(this);
         QTextCursor c(document());
@@ -299,19 +494,28 @@ void RichTextBox::setSelStart(int pos)
 void RichTextBox::setSelLength(int length)
 {
     const int start = selStart();
-    const int end = qBound(start, start + qMax(0, length), textLength());
+    // Limited to the text before it is added, so that no length can overflow the position.
+    const int end = start + qBound(0, length, textLength() - start);
     setDocSelection(toDocPos(start), toDocPos(end));
+}
+
+void RichTextBox::setSelLengthKeepingCr(int length)
+{
+    const int start = selStart();
+    const int end = start + qBound(0, length, textLength() - start);
+    setDocSelection(toDocPos(start), toDocPos(end), end > start && isBetweenCrLf(end));
 }
 
 RichTextBox::Selection RichTextBox::selection() const
 {
     const QTextCursor c = textCursor();
-    return {toModelPos(c.anchor()), toModelPos(c.position())};
+    return {toModelPos(c.anchor()), toModelPos(c.position()) + (endsAfterCr() ? 1 : 0)};
 }
 
 void RichTextBox::setSelection(const Selection &sel)
 {
-    setDocSelection(toDocPos(sel.anchor), toDocPos(sel.position));
+    setDocSelection(toDocPos(sel.anchor), toDocPos(sel.position),
+                    sel.position > sel.anchor && isBetweenCrLf(sel.position));
 }
 
 void RichTextBox::setSelText(const QString &newText)
@@ -390,6 +594,7 @@ void RichTextBox::replaceAll(const std::function<void(QTextCursor &)> &edit)
     EditSpan span{0, m_text, QString()};
     {
         QuietScope quiet(this);
+        m_shownByFormat.clear();
         QPlainTextEdit::setPlainText(QString());
         QTextCursor c(document());
         edit(c);
@@ -435,7 +640,7 @@ void RichTextBox::reportSelection()
 {
     const QTextCursor c = textCursor();
     const int s = toModelPos(c.selectionStart());
-    const int e = toModelPos(c.selectionEnd());
+    const int e = toModelPos(c.selectionEnd()) + (endsAfterCr() ? 1 : 0);
     if (s == m_reportedStart && e == m_reportedEnd)
         return;
     m_reportedStart = s;
@@ -457,6 +662,7 @@ void RichTextBox::reportEdit(EditSpan edit)
     if (nested)
         outer = m_lastEdit;
     m_lastEdit = std::move(edit);
+    ++m_editCount;
     reportSelection();
     if (m_listener) {
         ++m_changeDepth;
@@ -475,6 +681,8 @@ void RichTextBox::onCursorMoved()
 
 void RichTextBox::onContentsChange(int from, int removed, int added)
 {
+    if (removed != added || m_quietDepth == 0)
+        ++m_editCount;
     if (m_mirrorEdit)
         return; // a pipeline edit: it updates the copy and reports itself
     if (m_quietDepth > 0) {
@@ -629,7 +837,7 @@ int RichTextBox::keyCodeFromQt(const QKeyEvent *e)
     case Qt::Key_Asterisk: return '8';
     case Qt::Key_ParenLeft: return '9';
     case Qt::Key_ParenRight: return '0';
-    default: return 0;
+    default: return keyCodeOfCharacter(e->text());
     }
 }
 
@@ -916,8 +1124,9 @@ void RichTextBox::dropEvent(QDropEvent *e)
     if (fromHere && e->dropAction() == Qt::MoveAction) {
         // A move inside the box: one change over the moved text and the text it jumps over; the
         // moved text ends selected at its new place. Dropped onto itself, nothing moves.
-        const int s = selStart();
-        const int end = s + selLength();
+        const QTextCursor sel = textCursor();
+        const int s = toModelPos(sel.selectionStart());
+        const int end = toModelPos(sel.selectionEnd()); // a line break is moved whole or not at all
         if (dropPos >= s && dropPos <= end) {
             e->setDropAction(Qt::MoveAction);
             e->accept();

@@ -20,9 +20,13 @@
 
 #include <QPlainTextEdit>
 #include <QString>
+#include <QStringView>
 #include <functional>
+#include <vector>
 
 class QMimeData;
+class QTextBlock;
+class QTextFragment;
 
 // Virtual-key codes used by the editor and its host.
 namespace vk {
@@ -83,6 +87,10 @@ public:
     QString selText() const;
     void setSelStart(int pos);            // caret at pos, nothing selected
     void setSelLength(int length);        // selects from SelStart
+    // Like setSelLength, but an end between a CR and its LF stays there: the selection takes in the
+    // CR (SelLength and SelText count it). The line break cannot be split, so writing over such a
+    // selection keeps it. Any other selection change ends it.
+    void setSelLengthKeepingCr(int length);
     void setSelText(const QString &text); // replaces the selection; caret after the new text
     // Replaces the selection through `edit`, which works on a cursor holding the selection (for
     // rich content); reported like setSelText. The caret ends where the cursor ends.
@@ -125,6 +133,39 @@ public:
     int lineLength(int line) const;       // without its CR LF (-1 past the end)
     QString lineText(int line) const;     // without its CR LF
 
+    // ---- Foreground colours ----
+    // The colour a stretch of a line shows: `length` characters of one format; colour is the
+    // format's own foreground (a QRgb), or -1 when it has none of its own.
+    struct ShownColour {
+        int length;
+        qint64 colour;
+    };
+    // The colours the characters of a line show (the pieces add up to the line's length).
+    std::vector<ShownColour> shownForeground(int line) const;
+    // One line as readLines hands it over: its number, its CR LF start position, its text (without
+    // its line break) and the colours it shows.
+    struct LineRead {
+        int line;
+        int start;
+        QStringView text;
+        const std::vector<ShownColour> &shown;
+    };
+    // Hands the lines first..last (limited to the text) to `visit` one after the other.
+    void readLines(int first, int last, const std::function<void(const LineRead &)> &visit) const;
+    // A foreground colour for a range of CR LF positions (a range over a line break colours it).
+    struct ColourRun {
+        int start;
+        int length;
+        QRgb colour;
+    };
+    // Gives the ranges their foreground colours in one batch, in order (a later run covers an
+    // earlier one), without a change report and without moving the caret or the selection.
+    void applyForeground(const std::vector<ColourRun> &runs);
+
+    // The scroll position of the view (horizontal, vertical), to be put back exactly.
+    QPoint scrollPosition() const;
+    void setScrollPosition(const QPoint &pos);
+
     // ---- Position mapping between CR LF positions and document positions ----
     int toDocPos(int pos) const;          // clamps and snaps
     int toModelPos(int docPos) const;
@@ -158,7 +199,8 @@ public:
         RichTextBox *m_box;
     };
 
-    // Line ends of any kind (CR LF, lone CR, lone LF, U+2028, U+2029) made CR LF.
+    // Line ends of any kind (CR LF, lone CR, lone LF, U+2028, U+2029, and U+FDD0 and U+FDD1, which
+    // the document takes as paragraph breaks) made CR LF.
     static QString normalizeLineEnds(const QString &text);
 
     // The Shift bits (1 Shift, 2 Ctrl, 4 Alt) of Qt's modifiers.
@@ -211,7 +253,10 @@ private:
     void replaceDocRange(int docFrom, int docTo, const QString &text);
 
     // Selection end in document positions, with CR LF snapping.
-    void setDocSelection(int docAnchor, int docPosition);
+    // crTail: the selection (anchor before position) ends between the CR and the LF after it.
+    void setDocSelection(int docAnchor, int docPosition, bool crTail = false);
+    bool isBetweenCrLf(int pos) const;
+    bool endsAfterCr() const;
 
     static int keyCodeFromQt(const QKeyEvent *e);
     static float twips(qreal px);
@@ -229,6 +274,20 @@ private:
     int m_reportedEnd = 0;
     EditSpan m_lastEdit;
     int m_changeDepth = 0;       // Change handlers running
+    quint64 m_editCount = 0;     // text changes so far
+    // A selection set to end between a CR and its LF, valid while the selection and text are the
+    // ones it was set on.
+    struct CrTail {
+        int docAnchor = -1;
+        int docPosition = -1;
+        quint64 edits = 0;
+    };
+    CrTail m_crTail;
+    // The foreground each character format of the document shows, by format index (-2: not looked
+    // up yet, -1: none of its own). A document's formats keep their index until it is emptied.
+    mutable std::vector<qint64> m_shownByFormat;
+    qint64 shownOfFragment(const QTextFragment &f) const;
+    void shownOfBlock(const QTextBlock &block, std::vector<ShownColour> &out) const;
     bool m_pressInside = false;
     // The data of a drag that started in this box, while that drag runs.
     mutable const QMimeData *m_ownDrag = nullptr;

@@ -114,6 +114,10 @@ public:
                 hexByte(';');
             } else if (u >= 0x20 && u < 0x7F) {
                 literal(char(u));
+            } else if (u == 0) {
+                // Readers drop \'00; the Unicode form keeps the character.
+                out += "\\u0?";
+                delimit = false;
             } else if (const int b = cp1252::toByte(c); b >= 0) {
                 hexByte(b);
             } else {
@@ -136,6 +140,9 @@ void writeParagraphStyle(Writer &w, const ParagraphStyle &p)
         w.raw("{\\*\\pn\\pnlvlblt");
         w.word("pnindent", p.bulletIndent);
         w.raw("{\\pntxtb\\'95}}");
+    } else if (p.bulletIndent) {
+        // A bullet indent kept without a bullet, so that it survives the next round trip.
+        w.word("pnindent", p.bulletIndent);
     }
     if (p.leftIndent)
         w.word("li", p.leftIndent);
@@ -298,6 +305,9 @@ namespace {
 
 constexpr int kMaxDepth = 256;
 constexpr int kMaxColors = 4096;
+// Every font is a character format of its own inside the document, and thousands of them make
+// reading slow: fonts past this many take the default font.
+constexpr int kMaxFonts = 512;
 constexpr int kMaxFontName = 256;
 constexpr int kMaxUc = 64;
 constexpr qint64 kParamCap = 0x7FFFFFFF;
@@ -785,8 +795,7 @@ private:
         qint64 v = param;
         if (v < 0)
             v += 65536;
-        if (v != 0)
-            charOut(v > 0 && v <= 0xFFFF ? QChar(char16_t(v)) : QChar(QChar::ReplacementCharacter));
+        charOut(v >= 0 && v <= 0xFFFF ? QChar(char16_t(v)) : QChar(QChar::ReplacementCharacter));
         pendingSkip = st().uc;
     }
 
@@ -805,8 +814,6 @@ private:
             paragraphBreak();
             return;
         }
-        if (u == 0)
-            return;
         if (u == 0xFDD0 || u == 0xFDD1) // QTextDocument's frame markers
             c = QChar(QChar::ReplacementCharacter);
         Para &p = m.paras.last();
@@ -832,7 +839,7 @@ private:
     void commitFont()
     {
         const QString name = fontName.trimmed();
-        if (!name.isEmpty())
+        if (!name.isEmpty() && (m.fonts.size() < kMaxFonts || m.fonts.contains(fontNum)))
             m.fonts.insert(fontNum, name);
         fontName.clear();
     }

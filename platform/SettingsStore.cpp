@@ -51,7 +51,7 @@ QSettingsStore::QSettingsStore()
 }
 
 QSettingsStore::QSettingsStore(const QString &iniPath)
-    : m_settings(std::make_unique<QSettings>(iniPath, QSettings::IniFormat))
+    : m_settings(std::make_unique<QSettings>(iniPath, QSettings::IniFormat)), m_iniPath(iniPath)
 {
 }
 
@@ -75,6 +75,18 @@ void QSettingsStore::setValue(const QString &section, const QString &key, const 
 
 bool QSettingsStore::sync()
 {
+    if (m_settings->status() != QSettings::NoError) {
+        // A QSettings keeps its first error for good and would report this write as failed too,
+        // even when it succeeds: the values go on in a fresh one (made now, as a QSettings reads
+        // and writes its file already when it is made).
+        auto fresh = m_iniPath.isEmpty()
+            ? std::make_unique<QSettings>(QStringLiteral("Torvale"), QStringLiteral("Torvale"))
+            : std::make_unique<QSettings>(m_iniPath, QSettings::IniFormat);
+        const QStringList keys = m_settings->allKeys();
+        for (const QString &key : keys)
+            fresh->setValue(key, m_settings->value(key));
+        m_settings = std::move(fresh);
+    }
     m_settings->sync();
     return m_settings->status() == QSettings::NoError;
 }

@@ -45,6 +45,7 @@ public:
 
 private:
     std::unique_ptr<QSettings> m_settings;
+    QString m_iniPath; // empty: the user's own store
 };
 
 namespace settings {

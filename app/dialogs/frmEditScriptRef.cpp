@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -153,26 +154,32 @@ void frmEditScriptRef::readStoredButton(PictureButton *button)
 
 void frmEditScriptRef::buildControls()
 {
-    auto label = [](QWidget *parent, const char *name, const QString &text) {
+    auto frame = [this](const char *name, const QString &caption, int left, int top, int width, int height) {
+        auto *f = new QGroupBox(caption, this);
+        f->setObjectName(QLatin1String(name));
+        place(f, left, top, width, height);
+        return f;
+    };
+    auto label = [this](QWidget *parent, const char *name, const QString &text, int left, int top, int width) {
         auto *l = new QLabel(text, parent);
         l->setObjectName(QLatin1String(name));
+        place(l, left, top, width, 255);
         return l;
     };
     QFont bold = font();
     bold.setBold(true);
-    auto shownBox = [&](QWidget *parent, const char *name) {
+    auto shownBox = [&](QWidget *parent, const char *name, int left, int top, int width) {
         auto *b = new QLineEdit(parent);
         b->setObjectName(QLatin1String(name));
         b->setFont(bold);
         b->setReadOnly(true);
         setBack(b, normalColor());
+        place(b, left, top, width, 315);
         return b;
     };
 
     // Tools: the selected command, its usage line and the commands.
-    Frame1 = new QGroupBox(QStringLiteral("Tools"), this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    place(Frame1, 120, 0, 11655, 1455);
+    Frame1 = frame("Frame1", QStringLiteral("Tools"), 120, 0, 11655, 1455);
     {
         // Only the caption is blue; the labels inside keep the usual text colour.
         QPalette blue = Frame1->palette();
@@ -185,16 +192,12 @@ void frmEditScriptRef::buildControls()
         p.setColor(QPalette::WindowText, text);
         l->setPalette(p);
     };
-    Label3 = label(Frame1, "Label3", QStringLiteral("Command:"));
-    place(Label3, 240, 375, 1095, 255);
+    Label3 = label(Frame1, "Label3", QStringLiteral("Command:"), 240, 375, 1095);
     usualText(Label3);
-    txtCMD = shownBox(Frame1, "txtCMD");
-    place(txtCMD, 1440, 330, 2655, 315);
-    Label4 = label(Frame1, "Label4", QStringLiteral("Usage:"));
-    place(Label4, 240, 885, 1095, 255);
+    txtCMD = shownBox(Frame1, "txtCMD", 1440, 330, 2655);
+    Label4 = label(Frame1, "Label4", QStringLiteral("Usage:"), 240, 885, 1095);
     usualText(Label4);
-    txtDESCR1 = shownBox(Frame1, "txtDESCR1");
-    place(txtDESCR1, 1440, 840, 9975, 315);
+    txtDESCR1 = shownBox(Frame1, "txtDESCR1", 1440, 840, 9975);
 
     struct Pic {
         PictureButton **button;
@@ -216,27 +219,24 @@ void frmEditScriptRef::buildControls()
         readStoredButton(b);
         *pic.button = b;
     }
-    btnHELP = new QPushButton(QStringLiteral("Help"), Frame1);
-    btnHELP->setObjectName(QStringLiteral("btnHELP"));
-    btnHELP->setToolTip(QStringLiteral("Displays helpfile"));
-    btnHELP->setAutoDefault(false);
-    place(btnHELP, 8520, 240, 1215, 375);
+    auto plainButton = [this](QWidget *parent, const char *name, const QString &caption, const QString &tip, int left) {
+        auto *b = new QPushButton(caption, parent);
+        b->setObjectName(QLatin1String(name));
+        b->setToolTip(tip);
+        b->setAutoDefault(false);
+        place(b, left, 240, 1215, 375);
+        return b;
+    };
+    btnHELP = plainButton(Frame1, "btnHELP", QStringLiteral("Help"), QStringLiteral("Displays helpfile"), 8520);
 
     // Edit: the description.
-    Frame2 = new QGroupBox(QStringLiteral("Edit"), this);
-    Frame2->setObjectName(QStringLiteral("Frame2"));
-    place(Frame2, 120, 1560, 11655, 1215);
-    Label5 = label(Frame2, "Label5", QStringLiteral("Description:"));
-    place(Label5, 240, 525, 1095, 255);
-    txtDESCR2 = shownBox(Frame2, "txtDESCR2");
-    place(txtDESCR2, 1440, 480, 9975, 315);
+    Frame2 = frame("Frame2", QStringLiteral("Edit"), 120, 1560, 11655, 1215);
+    Label5 = label(Frame2, "Label5", QStringLiteral("Description:"), 240, 525, 1095);
+    txtDESCR2 = shownBox(Frame2, "txtDESCR2", 1440, 480, 9975);
 
     // View: the filters, the grid and the category.
-    Frame3 = new QGroupBox(QStringLiteral("View"), this);
-    Frame3->setObjectName(QStringLiteral("Frame3"));
-    place(Frame3, 120, 2880, 11655, 4575);
-    Label1 = label(Frame3, "Label1", QStringLiteral("Filter:"));
-    place(Label1, 120, 405, 465, 255);
+    Frame3 = frame("Frame3", QStringLiteral("View"), 120, 2880, 11655, 4575);
+    Label1 = label(Frame3, "Label1", QStringLiteral("Filter:"), 120, 405, 465);
     auto filterBox = [&](const char *name, int left, int width) {
         auto *b = new QLineEdit(Frame3);
         b->setObjectName(QLatin1String(name));
@@ -263,23 +263,24 @@ void frmEditScriptRef::buildControls()
     DataGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     DataGrid1->verticalHeader()->setDefaultSectionSize(DataGrid1->fontMetrics().height() + 6);
     DataGrid1->horizontalHeader()->setStretchLastSection(false);
+    // A double-click anywhere on the grid, its fixed first column included.
     DataGrid1->viewport()->installEventFilter(this);
+    DataGrid1->verticalHeader()->viewport()->installEventFilter(this);
     place(DataGrid1, 120, 720, 11415, 3375);
 
-    Cate = label(Frame3, "Cate", QStringLiteral("Category:"));
-    place(Cate, 8640, 4245, 795, 255);
+    Cate = label(Frame3, "Cate", QStringLiteral("Category:"), 8640, 4245, 795);
     Combo1 = new QComboBox(Frame3);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setEditable(true);
     Combo1->setInsertPolicy(QComboBox::NoInsert);
+    // A typed text stands as typed (no category name is completed into it), and Enter picks
+    // nothing: only a pick from the list runs the category query.
+    Combo1->setCompleter(nullptr);
+    Combo1->lineEdit()->installEventFilter(this);
     place(Combo1, 9480, 4200, 2055, 315);
 
     // Belongs to the window and lies over the right end of the Tools frame.
-    btnRESET = new QPushButton(QStringLiteral("Reset"), this);
-    btnRESET->setObjectName(QStringLiteral("btnRESET"));
-    btnRESET->setToolTip(QStringLiteral("Resets the database"));
-    btnRESET->setAutoDefault(false);
-    place(btnRESET, 10320, 240, 1215, 375);
+    btnRESET = plainButton(this, "btnRESET", QStringLiteral("Reset"), QStringLiteral("Resets the database"), 10320);
     btnRESET->raise();
 
     connect(Combo1, &QComboBox::activated, this, [this](int) { Combo1_Click(); });
@@ -296,10 +297,16 @@ void frmEditScriptRef::buildControls()
 
 bool frmEditScriptRef::eventFilter(QObject *watched, QEvent *e)
 {
-    if (watched == DataGrid1->viewport() && e->type() == QEvent::MouseButtonDblClick
+    if ((watched == DataGrid1->viewport() || watched == DataGrid1->verticalHeader()->viewport())
+        && e->type() == QEvent::MouseButtonDblClick
         && static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton) {
         DataGrid1_DblClick();
         return true;
+    }
+    if (watched == Combo1->lineEdit() && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            return true;
     }
     return QWidget::eventFilter(watched, e);
 }

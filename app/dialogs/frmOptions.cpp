@@ -330,6 +330,15 @@ void frmOptions::build()
                                 txtAutoBackupMins->y());
     }
 
+    // The keyboard goes through the tab page first, then OK, Cancel and Apply.
+    QWidget::setTabOrder(cmdResetFont, Command7);
+    QWidget::setTabOrder(Command7, Command2);
+    QWidget::setTabOrder(Command2, Command1);
+    // The boxes are named by the labels beside them.
+    Label3->setBuddy(Text1);
+    Label8->setBuddy(txtFontName);
+    Label9->setBuddy(txtFontSize);
+
     // Handlers.
     connect(Command7, &QPushButton::clicked, this, [this]() { Command7_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this]() { Command1_Click(); });

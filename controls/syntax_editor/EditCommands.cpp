@@ -77,9 +77,13 @@ void VEXA_RTBSyntax::BlockIndent(int &intKeyCode)
 void VEXA_RTBSyntax::MultiTab()
 {
     const int selStart = rtb->selStart();
+    const int selEnd = selStart + rtb->selLength();
     const int first = rtb->lineFromChar(selStart);
-    const int last = rtb->lineFromChar(selStart + rtb->selLength() - 1);
-    if (last > first) {
+    const int last = rtb->lineFromChar(selEnd - 1);
+    // A selection that holds the line break of its first line (one whole line with its CR LF,
+    // say) is indented like a block: replacing it by a TAB would lose the line.
+    const bool holdsLineBreak = selEnd > rtb->lineStart(first) + rtb->lineLength(first);
+    if (last > first || holdsLineBreak) {
         for (int line = first; line <= last; ++line) {
             rtb->setSelStart(rtb->lineStart(line));
             rtb->setSelLength(0);
@@ -121,7 +125,7 @@ void VEXA_RTBSyntax::BackTab()
                 // The line's text (up to its line break); on the text's last line the caret stays
                 // at the line's start.
                 if (next >= 0)
-                    rtb->setSelLength(next - start - 1);
+                    rtb->setSelLengthKeepingCr(next - start - 1);
             }
         }
     } catch (const std::exception &ex) {
@@ -141,8 +145,13 @@ void VEXA_RTBSyntax::CommentBlock()
         rtb->setSelStart(rtb->lineStart(line));
         rtb->setSelText(CommentMark);
     }
-    rtb->setSelStart(ClampPos(savedStart));
-    rtb->setSelLength(savedLength + 2 * (last - first + 1));
+    if (savedLength == 0) {
+        // Only a caret: it stays where it stood, after the mark put in before it.
+        rtb->setSelStart(ClampPos(savedStart + 2));
+    } else {
+        rtb->setSelStart(ClampPos(savedStart));
+        rtb->setSelLength(savedLength + 2 * (last - first + 1));
+    }
     rtb->setFocus();
 }
 

@@ -2,13 +2,14 @@
 
 #include "controls/syntax_editor/ControlError.h"
 #include "platform/Cp1252.h"
+#include "platform/FileWrite.h"
 #include "platform/RichFormat.h"
 #include "platform/SystemColors.h"
 #include "platform/Rtf.h"
 
 #include <QFile>
 #include <QPrinter>
-#include <QSaveFile>
+#include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -40,12 +41,6 @@ bool isWordChar(QChar c)
     return c.isLetterOrNumber() || c == QLatin1Char('_');
 }
 
-// Sets a flag while it lives, clearing it also when the work inside fails.
-struct FlagOn {
-    bool &flag;
-    explicit FlagOn(bool &f) : flag(f) { flag = true; }
-    ~FlagOn() { flag = false; }
-};
 
 int nextHandle()
 {
@@ -113,7 +108,7 @@ QString VEXA_RTBSyntax::Text() const
 void VEXA_RTBSyntax::setText(const QString &New_Text)
 {
     {
-        const FlagOn colouring(IsColorizing);
+        const QScopedValueRollback<bool> colouring(IsColorizing, true);
         rtb->setText(New_Text);
     }
     ReColorize();
@@ -226,7 +221,8 @@ void VEXA_RTBSyntax::setBulletIndent(float New_BulletIndent)
 
 bool VEXA_RTBSyntax::Enabled() const
 {
-    return rtb->isEnabled();
+    // The box's own state: a disabled window around the control does not change it.
+    return rtb->isEnabledTo(this);
 }
 
 void VEXA_RTBSyntax::setEnabled(bool New_Enabled)
@@ -481,8 +477,7 @@ void VEXA_RTBSyntax::SaveFile(const QString &bstrFilename, const QVariant &vFlag
     if (type != 0 && type != 1)
         throw ControlError(ControlError::InvalidPropertyValue, "Invalid property value");
     const QByteArray bytes = type == 0 ? rtf::write(*rtb->document()) : cp1252::encode(rtb->text());
-    QSaveFile f(bstrFilename);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    if (!writeFileWhole(bstrFilename, bytes))
         throw ControlError(ControlError::PathFileAccessError, "Path/File access error");
 }
 
@@ -766,7 +761,7 @@ void VEXA_RTBSyntax::setTextRTF(const QString &New_TextRTF)
 {
     requireRunMode(ControlError::SetNotPermitted);
     {
-        const FlagOn colouring(IsColorizing);
+        const QScopedValueRollback<bool> colouring(IsColorizing, true);
         if (startsAsRtf(New_TextRTF)) {
             const QByteArray bytes = cp1252::encode(New_TextRTF);
             rtb->replaceAll([&](QTextCursor &c) { rtf::read(bytes, c.document()); });

@@ -315,7 +315,6 @@ private:
 
     // Colouring internals (Colorizer.cpp).
     struct ColorizerState;
-    class ColorizingScope;
     // Lives while one change report is handled: keeps the span of that change (adjusted for the
     // edits the host makes inside its handler), so that the change processing colours it whole.
     class PendingChange
@@ -334,10 +333,8 @@ private:
     void invalidateWordLookup();
     // Colours the whole lines first..last (box line numbers); returns whether any run was coloured.
     bool ColorizeLines(int firstLine, int lastLine);
-    // Scans one line (its text and box position) into runs.
-    void ColorizeLine(QStringView line, int lineStart);
-    int GetSyntaxType(QStringView word);
-    void SetSyntaxColor(int syntaxType, int start, int length);
+    // The text of a variant word list: a text, or a value that converts to one; nothing else matches.
+    static QString variantListText(const QVariant &v) { return v.isValid() && !v.isNull() ? v.toString() : QString(); }
 
     RichTextBox *rtb = nullptr;
     EditorHost *m_host = nullptr;

@@ -1,15 +1,10 @@
 // The main window reads its editor's stored settings when it creates the control; a damaged or
 // missing bag is reported in the error list and the program goes on with the defaults.
 
-#include "app/Module1.h"
-#include "app/frmMain.h"
-#include "controls/syntax_editor/VEXA_RTBSyntax.h"
-#include "platform/AppPath.h"
-#include "platform/SettingsStore.h"
+#include "app/ReferenceFixture.h"
 #include "platform/StoredInstances.h"
 
 #include <QListWidget>
-#include <QtTest>
 
 class tst_EditorBag : public QObject
 {
@@ -26,44 +21,30 @@ private:
     frmMain *startWindow();
     void writeBag(const QByteArray &text);
 
-    QTemporaryDir *m_dir = nullptr;
-    frmMain *m_frm = nullptr;
+    std::unique_ptr<fixture::MainWindow> m_main;
 };
 
 void tst_EditorBag::init()
 {
-    resetModule1();
-    InitProgramState();
-    m_dir = new QTemporaryDir;
-    apppath::setPath(m_dir->path());
-    QFile::copy(QStringLiteral(TORVALE_PROGRAM_DIR "/scriptref.mdb"), m_dir->filePath(QStringLiteral("scriptref.mdb")));
-    settings::useStoreFile(m_dir->filePath(QStringLiteral("settings.ini")));
+    m_main = std::make_unique<fixture::MainWindow>();
+    QFile::copy(QStringLiteral(TORVALE_PROGRAM_DIR "/scriptref.mdb"), m_main->databasePath());
     settings::SaveSetting(QStringLiteral("Torvale"), QStringLiteral("Options"), QStringLiteral("GetPreset"), QStringLiteral("0"));
 }
 
 void tst_EditorBag::cleanup()
 {
-    delete m_frm;
-    m_frm = nullptr;
+    m_main.reset();
     storedinstances::setFolder(QString());
-    settings::useStoreFile(QString());
-    apppath::setPath(QString());
-    delete m_dir;
-    m_dir = nullptr;
 }
 
 frmMain *tst_EditorBag::startWindow()
 {
-    m_frm = new frmMain;
-    m_frm->EndProgram = []() {};
-    M().MainForm = m_frm;
-    m_frm->Form_Load();
-    return m_frm;
+    return &m_main->load(false);
 }
 
 void tst_EditorBag::writeBag(const QByteArray &text)
 {
-    const QString folder = m_dir->filePath(QStringLiteral("forms"));
+    const QString folder = QDir(m_main->folder()).filePath(QStringLiteral("forms"));
     QVERIFY(QDir().mkpath(folder + QStringLiteral("/frmMain")));
     storedinstances::setFolder(folder);
     if (text.isNull())

@@ -51,12 +51,12 @@ QStringList items(const QListWidget *list)
 }
 
 // A double click as the mouse makes it: press, release, the second press, release.
-void doubleClick(QWidget *w, const QPoint &pos)
+void doubleClick(QWidget *w, const QPoint &pos, Qt::MouseButton button = Qt::LeftButton)
 {
-    QTest::mousePress(w, Qt::LeftButton, {}, pos);
-    QTest::mouseRelease(w, Qt::LeftButton, {}, pos);
-    QTest::mouseDClick(w, Qt::LeftButton, {}, pos);
-    QTest::mouseRelease(w, Qt::LeftButton, {}, pos);
+    QTest::mousePress(w, button, {}, pos);
+    QTest::mouseRelease(w, button, {}, pos);
+    QTest::mouseDClick(w, button, {}, pos);
+    QTest::mouseRelease(w, button, {}, pos);
 }
 
 // A door: entity 12 of class func_explosive with the target name door1, in CR LF lines.
@@ -77,6 +77,8 @@ private slots:
 
     void treeAndDoubleClick();
     void doubleClickOnAClassNodeInsertsNothing();
+    void doubleClickWithAnotherButtonInsertsNothing_data();
+    void doubleClickWithAnotherButtonInsertsNothing();
     void missingMapFile();
     void damagedMapLeavesNoNamesOfTheMapBefore();
     void openingAScriptShowsItsMap();
@@ -331,6 +333,33 @@ void tst_MapImport::doubleClickOnAClassNodeInsertsNothing()
     const QPoint at = m_frm->TreeView2->visualItemRect(root).center();
     doubleClick(m_frm->TreeView2->viewport(), at);
     QCOMPARE(m_frm->VEXA_RTBSyntax1->Text(), QString());
+}
+
+void tst_MapImport::doubleClickWithAnotherButtonInsertsNothing_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::newRow("right") << Qt::RightButton;
+    QTest::newRow("middle") << Qt::MiddleButton;
+}
+
+void tst_MapImport::doubleClickWithAnotherButtonInsertsNothing()
+{
+    QFETCH(Qt::MouseButton, button);
+    QVERIFY(writeBytes(QDir(wolf()).filePath(QStringLiteral("oasis.map")), kDoor));
+    start();
+    m_frm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_frm.data()));
+    m_frm->MapName = QStringLiteral("oasis.map");
+    m_frm->ImportMapNames();
+    QTreeWidgetItem *root = m_frm->TreeView2->topLevelItem(0);
+    QVERIFY(root);
+    root->setExpanded(true);
+    const QPoint at = m_frm->TreeView2->visualItemRect(root->child(0)).center();
+    doubleClick(m_frm->TreeView2->viewport(), at, button);
+    QCOMPARE(m_frm->VEXA_RTBSyntax1->Text(), QString());
+    // The left button still inserts the name.
+    doubleClick(m_frm->TreeView2->viewport(), at);
+    QCOMPARE(m_frm->VEXA_RTBSyntax1->Text(), QStringLiteral("door1"));
 }
 
 void tst_MapImport::missingMapFile()

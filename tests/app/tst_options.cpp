@@ -6,6 +6,7 @@
 #include "platform/RecordingSettingsStore.h"
 
 #include <QtTest>
+#include <QSettings>
 #include <QAction>
 #include <QListWidget>
 #include <QTreeWidget>
@@ -363,6 +364,17 @@ void tst_Options::storeThatCannotBeWrittenIsReported()
     m.OptionsDialog.values.Text1 = m.WolfDir;
     QVERIFY(!options::SaveChanges(store, m, m.OptionsDialog.values, &main));
     QCOMPARE(main.txtError->count(), 2);
+
+    // Once the folder can be written, the next save succeeds and says nothing.
+    QVERIFY(QFile::remove(blocker.fileName()));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("blocker")));
+    m.OptionsDialog.values.Check3 = 0;
+    QVERIFY(options::SaveChanges(store, m, m.OptionsDialog.values, &main));
+    QCOMPARE(main.txtError->count(), 2);
+    QSettings written(dir.filePath(QStringLiteral("blocker/settings.ini")), QSettings::IniFormat);
+    QCOMPARE(written.value(QStringLiteral("Options/AutoIndent")).toString(), QStringLiteral("0"));
+    QCOMPARE(written.value(QStringLiteral("Options/GetPreset")).toString(), QStringLiteral("1"));
+    QCOMPARE(written.allKeys().size(), options::KeyCount);
 }
 
 void tst_Options::startUpLoadsTheDialog()

@@ -100,6 +100,18 @@ class TestRefEditor : public QObject
 
     ScriptedDialogs &dialogs() { return *main->dialogs; }
 
+    // A message box as prompt, buttons and title in one text, so that one comparison shows all
+    // three: the i-th one shown, and the one expected.
+    QString message(int i)
+    {
+        const ScriptedDialogs::Message m = dialogs().messages.value(i);
+        return box(m.prompt, m.buttons, m.title);
+    }
+    static QString box(const QString &prompt, int buttons, const QString &title)
+    {
+        return QStringLiteral("%1 | buttons %2 | title %3").arg(prompt).arg(buttons).arg(title);
+    }
+
     // DESCR2 of a row, read through a connection of the test's own.
     QVariant stored(const char *table, qint64 id)
     {
@@ -134,6 +146,19 @@ class TestRefEditor : public QObject
         QVERIFY2(r >= 0, "the row is shown");
         w->DataGrid1->setCurrentIndex(w->DataGrid1->model()->index(r, 0));
         w->DataGrid1_DblClick();
+    }
+
+    // The edit state after Save or Cancel: not editing, Edit and Reset enabled, Save and Cancel
+    // disabled, the description read-only in the normal colour.
+    void verifyNotEditing()
+    {
+        QVERIFY(!w->isEditing());
+        QVERIFY(w->txtDESCR2->isReadOnly());
+        QCOMPARE(back(w->txtDESCR2), frmEditScriptRef::normalColor());
+        QVERIFY(w->btnEDIT->isEnabled());
+        QVERIFY(w->btnRESET->isEnabled());
+        QVERIFY(!w->btnOK->isEnabled());
+        QVERIFY(!w->btnCancel->isEnabled());
     }
 
     void pickCategory(const QString &name)
@@ -245,10 +270,9 @@ private slots:
         open();
         w->btnEDIT_Click();
         QCOMPARE(dialogs().messages.size(), 1);
-        QCOMPARE(dialogs().messages.at(0).prompt,
-                 QStringLiteral("Select a command by doubleclicking one in the grid first!"));
-        QCOMPARE(dialogs().messages.at(0).buttons, mb::OKOnly | mb::Information);
-        QCOMPARE(dialogs().messages.at(0).title, QStringLiteral("Warning"));
+        QCOMPARE(message(0),
+                 box(QStringLiteral("Select a command by doubleclicking one in the grid first!"),
+                     mb::OKOnly | mb::Information, QStringLiteral("Warning")));
         QVERIFY(!w->isEditing());
         QVERIFY(w->txtDESCR2->isReadOnly());
         QVERIFY(!w->btnOK->isEnabled());
@@ -340,6 +364,46 @@ private slots:
         QCOMPARE(w->fltCMD->text(), QStringLiteral("zzz"));
     }
 
+    void categoryBoxKeepsTheTypedText()
+    {
+        open(true, true);
+        w->activateWindow();
+        w->Combo1->setFocus();
+        QVERIFY(QTest::qWaitFor([&] { return w->Combo1->hasFocus(); }));
+        // What is typed stands as typed: no category name is completed into the box.
+        w->Combo1->lineEdit()->selectAll();
+        QTest::keyClicks(w->Combo1->lineEdit(), QStringLiteral("Mov"));
+        QCOMPARE(w->Combo1->currentText(), QStringLiteral("Mov"));
+        // Enter picks nothing: the grid shows the category it showed.
+        QTest::keyClick(w->Combo1->lineEdit(), Qt::Key_Return);
+        QCOMPARE(ids(*w), QStringList({"1", "2"}));
+        w->Combo1->lineEdit()->selectAll();
+        QTest::keyClicks(w->Combo1->lineEdit(), QStringLiteral("Sound"));
+        QTest::keyClick(w->Combo1->lineEdit(), Qt::Key_Enter);
+        QCOMPARE(ids(*w), QStringList({"1", "2"}));
+        QCOMPARE(w->Combo1->currentText(), QStringLiteral("Sound"));
+        // Refresh takes the typed text.
+        w->btnREFRESH_Click();
+        QCOMPARE(ids(*w), QStringList({"6"}));
+        QVERIFY(dialogs().messages.isEmpty());
+    }
+
+    void doubleClickOnTheRowMarker()
+    {
+        // The grid's fixed first column is part of the grid: a double-click there selects the
+        // row it stands beside.
+        open(true, true);
+        pickCategory(QStringLiteral("Movement Related"));
+        QHeaderView *marker = w->DataGrid1->verticalHeader();
+        const int r = gridRowOf(*w, 5);
+        QVERIFY(r > 0);
+        const QPoint at(marker->width() / 2, marker->sectionViewportPosition(r) + marker->sectionSize(r) / 2);
+        fixture::doubleClick(marker->viewport(), at);
+        QCOMPARE(w->selectedId(), qint64(5));
+        QCOMPARE(w->txtCMD->text(), QStringLiteral("followspline"));
+        QCOMPARE(ids(*w), QStringList({"5"}));
+    }
+
     void doubleClickSelectsTheClickedRow()
     {
         open(true, true);
@@ -398,13 +462,7 @@ private slots:
         QCOMPARE(stored("BACKUP", 4), QVariant(QStringLiteral("Waits for the mover.")));
         QCOMPARE(w->savedDescription(), QStringLiteral("Waits until the mover's move ends."));
 
-        QVERIFY(!w->isEditing());
-        QVERIFY(w->txtDESCR2->isReadOnly());
-        QCOMPARE(back(w->txtDESCR2), frmEditScriptRef::normalColor());
-        QVERIFY(w->btnEDIT->isEnabled());
-        QVERIFY(w->btnRESET->isEnabled());
-        QVERIFY(!w->btnOK->isEnabled());
-        QVERIFY(!w->btnCancel->isEnabled());
+        verifyNotEditing();
 
         // The next category pick shows the saved description.
         pickCategory(QStringLiteral("Movement Related"));
@@ -427,9 +485,9 @@ private slots:
         w->txtDESCR2->clear();
         w->btnOK_Click();
         QCOMPARE(dialogs().messages.size(), 1);
-        QCOMPARE(dialogs().messages.at(0).prompt, QStringLiteral("Please enter a 'description'!"));
-        QCOMPARE(dialogs().messages.at(0).buttons, mb::OKOnly | mb::Information);
-        QCOMPARE(dialogs().messages.at(0).title, QStringLiteral("Warning"));
+        QCOMPARE(message(0),
+                 box(QStringLiteral("Please enter a 'description'!"),
+                     mb::OKOnly | mb::Information, QStringLiteral("Warning")));
         QVERIFY(w->isEditing());
         QCOMPARE(stored("MAIN", 1), QVariant(QStringLiteral("Alerts an entity.")));
     }
@@ -492,10 +550,9 @@ private slots:
         pickCategory(QStringLiteral("Level Interaction"));
         doubleClickRow(2);
         QCOMPARE(dialogs().messages.size(), 1);
-        QCOMPARE(dialogs().messages.at(0).prompt,
-                 QStringLiteral("You are still editing! Please finish this first."));
-        QCOMPARE(dialogs().messages.at(0).buttons, mb::OKOnly | mb::Information);
-        QCOMPARE(dialogs().messages.at(0).title, QStringLiteral("Warning"));
+        QCOMPARE(message(0),
+                 box(QStringLiteral("You are still editing! Please finish this first."),
+                     mb::OKOnly | mb::Information, QStringLiteral("Warning")));
         QCOMPARE(w->selectedId(), qint64(1));
         QCOMPARE(w->txtCMD->text(), QStringLiteral("alertentity"));
         QCOMPARE(w->txtDESCR2->text(), QStringLiteral("typed"));
@@ -509,24 +566,17 @@ private slots:
         dialogs().answer(mb::No);
         w->btnCancel_Click();
         QCOMPARE(dialogs().messages.size(), 1);
-        QCOMPARE(dialogs().messages.at(0).prompt,
-                 QStringLiteral("Are you sure you want to cancel editing?\nAll changes will be lost!"));
-        QCOMPARE(dialogs().messages.at(0).buttons, mb::YesNo | mb::Question);
-        QCOMPARE(dialogs().messages.at(0).title, QStringLiteral("Torvale"));
+        QCOMPARE(message(0),
+                 box(QStringLiteral("Are you sure you want to cancel editing?\nAll changes will be lost!"),
+                     mb::YesNo | mb::Question, QStringLiteral("Torvale")));
         QVERIFY(w->isEditing());
         QCOMPARE(w->txtDESCR2->text(), QStringLiteral("typed"));
         QVERIFY(!w->txtDESCR2->isReadOnly());
 
         dialogs().answer(mb::Yes);
         w->btnCancel_Click();
-        QVERIFY(!w->isEditing());
+        verifyNotEditing();
         QCOMPARE(w->txtDESCR2->text(), QStringLiteral("Alerts an entity."));
-        QVERIFY(w->txtDESCR2->isReadOnly());
-        QCOMPARE(back(w->txtDESCR2), frmEditScriptRef::normalColor());
-        QVERIFY(w->btnEDIT->isEnabled());
-        QVERIFY(w->btnRESET->isEnabled());
-        QVERIFY(!w->btnOK->isEnabled());
-        QVERIFY(!w->btnCancel->isEnabled());
         QCOMPARE(stored("MAIN", 1), QVariant(QStringLiteral("Alerts an entity.")));
     }
 
@@ -587,12 +637,11 @@ private slots:
         dialogs().answer(mb::Yes);
         w->btnRESET_Click();
         QCOMPARE(dialogs().messages.size(), 1);
-        QCOMPARE(dialogs().messages.at(0).prompt,
-                 QStringLiteral("Warning!\nThis will reset the complete scripting reference back to default!\n"
-                                "ALL changes you ever made will be lost!\n\n"
-                                "Are you sure you want to reset to default?"));
-        QCOMPARE(dialogs().messages.at(0).buttons, mb::YesNo | mb::Exclamation);
-        QCOMPARE(dialogs().messages.at(0).title, QStringLiteral("Torvale"));
+        QCOMPARE(message(0),
+                 box(QStringLiteral("Warning!\nThis will reset the complete scripting reference back to default!\n"
+                                    "ALL changes you ever made will be lost!\n\n"
+                                    "Are you sure you want to reset to default?"),
+                     mb::YesNo | mb::Exclamation, QStringLiteral("Torvale")));
         QVERIFY(sawBusy);
         QVERIFY(sawDisabled);
         QVERIFY(sawResetting);
@@ -694,9 +743,9 @@ private slots:
     {
         open(false);
         QCOMPARE(dialogs().messages.size(), 1);
-        QCOMPARE(dialogs().messages.at(0).prompt, QStringLiteral("Database file 'scriptref.mdb' not found!"));
-        QCOMPARE(dialogs().messages.at(0).buttons, mb::OKOnly | mb::Critical);
-        QCOMPARE(dialogs().messages.at(0).title, QStringLiteral("File not found!"));
+        QCOMPARE(message(0),
+                 box(QStringLiteral("Database file 'scriptref.mdb' not found!"),
+                     mb::OKOnly | mb::Critical, QStringLiteral("File not found!")));
         QVERIFY(!w->isDatabaseOpen());
         QVERIFY(!w->btnOK->Enabled());
         QVERIFY(!w->btnCancel->Enabled());

@@ -1,4 +1,7 @@
 #include "platform/RichTextBox.h"
+#include "platform/RichTextBoxProbe.h"
+
+#include <QClipboard>
 
 #include <QtTest>
 
@@ -66,6 +69,13 @@ private slots:
     void textFollowsEveryKindOfEdit();
     void menuShortcutsReachTheMenu_data();
     void menuShortcutsReachTheMenu();
+    void lineBreakCharacters_data();
+    void lineBreakCharacters();
+    void selLengthNearIntMax_data();
+    void selLengthNearIntMax();
+    void keysWithoutUsKeyCode_data();
+    void keysWithoutUsKeyCode();
+    void selectionEndingAfterCr();
 };
 
 void tst_RichTextBox::positions_data()
@@ -429,6 +439,158 @@ void tst_RichTextBox::menuShortcutsReachTheMenu()
     overrideEvent.ignore();
     QApplication::sendEvent(&box, &overrideEvent);
     QCOMPARE(overrideEvent.isAccepted(), boxTakesIt);
+}
+
+// Every character that the document or its layout takes as a line or paragraph break is a line
+// break of the box's text, whichever way it comes in; other characters stay as they are.
+void tst_RichTextBox::lineBreakCharacters_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("ch");
+    QTest::addColumn<bool>("breaks");
+    const struct {
+        const char *name;
+        int ch;
+        bool breaks;
+    } chars[] = {
+        {"LF", 0x0A, true}, {"CR", 0x0D, true}, {"U+2028", 0x2028, true}, {"U+2029", 0x2029, true},
+        {"U+FDD0", 0xFDD0, true}, {"U+FDD1", 0xFDD1, true},
+        {"VT", 0x0B, false}, {"FF", 0x0C, false}, {"NEL", 0x85, false}, {"U+FDD2", 0xFDD2, false},
+    };
+    for (const char *how : {"typed", "pasted", "set", "written over the selection"}) {
+        for (const auto &c : chars)
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(how), QLatin1String(c.name))))
+                << QString::fromLatin1(how) << c.ch << c.breaks;
+    }
+}
+
+void tst_RichTextBox::lineBreakCharacters()
+{
+    QFETCH(QString, how);
+    QFETCH(int, ch);
+    QFETCH(bool, breaks);
+    const QString c = QString(QChar(char16_t(ch)));
+    RichTextBox box;
+    box.setText(QStringLiteral("ab"));
+    box.setSelStart(1);
+    if (how == QLatin1String("typed")) {
+        if (ch < 0x20) // control characters other than the line ends type nothing
+            QSKIP("typing a control character inserts nothing");
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, c);
+        QApplication::sendEvent(&box, &press);
+    } else if (how == QLatin1String("pasted")) {
+        QApplication::clipboard()->setText(c);
+        QTest::keyClick(&box, Qt::Key_Insert, Qt::ShiftModifier);
+    } else if (how == QLatin1String("set")) {
+        box.setText(QStringLiteral("a") + c + QStringLiteral("b"));
+        box.setSelStart(2);
+    } else {
+        box.setSelText(c);
+    }
+    const QString expected = breaks ? QStringLiteral("a\r\nb") : QStringLiteral("a") + c + QStringLiteral("b");
+    QCOMPARE(box.text(), expected);
+    QCOMPARE(RichTextBoxProbe::documentText(box), expected);
+    QCOMPARE(box.textLength(), int(expected.size()));
+    QCOMPARE(box.lineCount(), breaks ? 2 : 1);
+    QCOMPARE(box.lineStart(1), breaks ? 3 : -1);
+    // Positions after the character agree with the text.
+    box.setSelStart(int(expected.size()) - 1);
+    box.setSelLength(1);
+    QCOMPARE(box.selText(), QStringLiteral("b"));
+}
+
+void tst_RichTextBox::selLengthNearIntMax_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("expectLength");
+    QTest::newRow("INT_MAX from 0") << 0 << INT_MAX << 9;
+    QTest::newRow("INT_MAX from 2") << 2 << INT_MAX << 7;
+    QTest::newRow("INT_MAX - 1 from the end") << 9 << INT_MAX - 1 << 0;
+    QTest::newRow("INT_MAX - 3 from 5") << 5 << INT_MAX - 3 << 4;
+    QTest::newRow("INT_MIN") << 5 << INT_MIN << 0;
+}
+
+void tst_RichTextBox::selLengthNearIntMax()
+{
+    QFETCH(int, start);
+    QFETCH(int, length);
+    RichTextBox box;
+    box.setText(QStringLiteral("abc\r\ndefg"));
+    box.setSelStart(start);
+    box.setSelLength(length);
+    QCOMPARE(box.selStart(), start);
+    QTEST(box.selLength(), "expectLength");
+    box.setSelStart(start);
+    box.setSelLengthKeepingCr(length);
+    QTEST(box.selLength(), "expectLength");
+}
+
+// Keys that the US layout has no code for raise KeyDown and KeyUp with the code a Windows layout
+// gives them, and still type their character.
+void tst_RichTextBox::keysWithoutUsKeyCode_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("keyCode");
+    QTest::newRow("u umlaut (German VK_OEM_1)") << int(Qt::Key_Udiaeresis) << QStringLiteral("\u00fc") << 0xBA;
+    QTest::newRow("capital U umlaut") << int(Qt::Key_Udiaeresis) << QStringLiteral("\u00dc") << 0xBA;
+    QTest::newRow("o umlaut (German VK_OEM_3)") << int(Qt::Key_Odiaeresis) << QStringLiteral("\u00f6") << 0xC0;
+    QTest::newRow("sharp s (German VK_OEM_4)") << int(Qt::Key_ssharp) << QStringLiteral("\u00df") << 0xDB;
+    QTest::newRow("e acute (French 2 key)") << int(Qt::Key_Eacute) << QStringLiteral("\u00e9") << int('2');
+    QTest::newRow("section (German Shift+3)") << int(Qt::Key_section) << QStringLiteral("\u00a7") << int('3');
+    QTest::newRow("no Qt key at all") << 0 << QStringLiteral("\u00ea") << 0xCA;
+}
+
+void tst_RichTextBox::keysWithoutUsKeyCode()
+{
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(int, keyCode);
+    class Keys : public RichTextBoxEvents
+    {
+    public:
+        void rtbKeyDown(int &k, int &) override { downs << k; }
+        void rtbKeyUp(int &k, int &) override { ups << k; }
+        QList<int> downs;
+        QList<int> ups;
+    } keys;
+    RichTextBox box;
+    box.setListener(&keys);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(&box, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(&box, &release);
+    QCOMPARE(keys.downs, QList<int>{keyCode});
+    QCOMPARE(keys.ups, QList<int>{keyCode});
+    QCOMPARE(box.text(), text);
+    box.setListener(nullptr);
+}
+
+// A selection may end between a CR and its LF when asked to (BackTab's line selection): it takes
+// in the CR until the selection or the text changes.
+void tst_RichTextBox::selectionEndingAfterCr()
+{
+    RichTextBox box;
+    box.setText(QStringLiteral("abc\r\nd"));
+    box.setSelStart(0);
+    box.setSelLengthKeepingCr(4);
+    QCOMPARE(box.selLength(), 4);
+    QCOMPARE(box.selText(), QStringLiteral("abc\r"));
+    const RichTextBox::Selection sel = box.selection();
+    QCOMPARE(sel.position, 4);
+    box.setSelStart(1);
+    box.setSelection(sel); // put back exactly
+    QCOMPARE(box.selLength(), 4);
+    // Writing over it keeps the line break.
+    box.setSelText(QStringLiteral("x"));
+    QCOMPARE(box.text(), QStringLiteral("x\r\nd"));
+    QCOMPARE(box.selLength(), 0);
+    QCOMPARE(box.selStart(), 1);
+    // The plain setter keeps its rule: such an end snaps back before the CR.
+    box.setSelStart(0);
+    box.setSelLength(2);
+    QCOMPARE(box.selLength(), 1);
 }
 
 QTEST_MAIN(tst_RichTextBox)

@@ -334,7 +334,8 @@ void tst_RichTextBoxEdits::randomEditsReplay()
             r.nested = [&box, text]() { box.setSelText(text); };
         }
         const int changesBefore = r.changes;
-        switch (rng.bounded(13)) {
+        const int op = int(rng.bounded(13));
+        switch (op) {
         case 0:
         case 1:
             box.setSelText(piece());
@@ -407,7 +408,7 @@ void tst_RichTextBoxEdits::randomEditsReplay()
         }
         r.nested = nullptr;
         if (QTest::currentTestFailed())
-            QFAIL(qPrintable(QStringLiteral("step %1").arg(step)));
+            QFAIL(qPrintable(QStringLiteral("step %1, edit kind %2, selection %3..%4").arg(step).arg(op).arg(qMin(a, b)).arg(qMax(a, b))));
         QCOMPARE(r.shadow, box.text());
         QVERIFY(r.changes >= changesBefore);
     }

@@ -139,6 +139,12 @@ const RoundTripCase roundTripCases[] = {
              .para([](QTextCursor &c) { setSelBullet(c, true); }).text("no indent").br()
              .para(bullet);
      }},
+    {"NUL character", [](Builder &b) { b.text(QString("a") + QChar(0) + "b" + QChar(0)).br().text(QString(QChar(0))); }},
+    {"bullet indent without a bullet",
+     [](Builder &b) {
+         b.para([](QTextCursor &c) { setSelBulletIndent(c, 360); }).text("indent kept").br()
+             .para([](QTextCursor &c) { setSelBullet(c, true); setSelBulletIndent(c, 200); }).text("bullet");
+     }},
     {"formats across paragraphs",
      [](Builder &b) {
          b.text("a").text("bold\n", bold).text("still", all({bold, color(0xFF)})).br().br()
@@ -239,6 +245,7 @@ private slots:
     void malformedInput_data();
     void malformedInput();
     void randomInputTerminates();
+    void fontTableIsCapped();
 };
 
 void TestRtf::roundTrip_data()
@@ -374,6 +381,7 @@ void TestRtf::hexEscapes_data()
     QTest::newRow("8-bit text byte") << QByteArray("{\\rtf1 \xe9\x80}") << QString::fromUtf8("é€");
     QTest::newRow("not hex") << QByteArray("{\\rtf1 a\\'zzb}") << QString("azzb");
     QTest::newRow("one digit") << QByteArray("{\\rtf1 \\'4}") << QString(QChar(4));
+    QTest::newRow("NUL") << QByteArray("{\\rtf1 a\\'00b\\u0?c}") << QString("a") + QChar(0) + "b" + QChar(0) + "c";
     QTest::newRow("symbols") << QByteArray("{\\rtf1 a\\~b\\_c\\\\\\{\\}}") << QString("a") + QChar(0xA0) + "b" + QChar(0x2011) + "c\\{}";
     QTest::newRow("named characters") << QByteArray("{\\rtf1 \\emdash\\lquote x\\rquote\\bullet}") << QString::fromUtf8("—‘x’•");
 }
@@ -626,6 +634,31 @@ void TestRtf::randomInputTerminates()
         rtf::insert(in, c);
     }
     QVERIFY(timer.elapsed() < 60000);
+}
+
+// A font table of thousands of fonts reads quickly: fonts past the cap take the default font.
+void TestRtf::fontTableIsCapped()
+{
+    QByteArray in("{\\rtf1\\ansi\\deff0{\\fonttbl");
+    const int fonts = 10000;
+    for (int k = 0; k < fonts; ++k)
+        in += "{\\f" + QByteArray::number(k) + " Font" + QByteArray::number(k) + ";}";
+    in += "}";
+    for (int k = 0; k < fonts; ++k)
+        in += "\\f" + QByteArray::number(k) + " x";
+    in += "}";
+    QTextDocument doc;
+    setDefaultFont(doc, "Courier New", 10);
+    QElapsedTimer t;
+    t.start();
+    QVERIFY(rtf::read(in, &doc));
+    QVERIFY2(t.elapsed() < 2000, qPrintable(QString::number(t.elapsed())));
+    QCOMPARE(doc.toPlainText(), QString(fonts, QLatin1Char('x')));
+    const QList<CharStyle> styles = charStyles(doc);
+    QCOMPARE(styles.first().family, QStringLiteral("Font0"));
+    QCOMPARE(styles.at(100).family, QStringLiteral("Font100"));
+    QCOMPARE(styles.last().family, charStyles(doc).at(fonts - 2).family); // past the cap: one default
+    QVERIFY(styles.last().family != QStringLiteral("Font9999"));
 }
 
 QTEST_MAIN(TestRtf)

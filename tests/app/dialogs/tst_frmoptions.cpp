@@ -15,6 +15,9 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QAction>
+#include <QFontDialog>
+#include <QFontInfo>
+#include <QAccessible>
 
 namespace {
 
@@ -46,12 +49,15 @@ private slots:
     void cleanup();
 
     void windowAndControls();
+    void keyboardOrderAndNames();
     void minutesBox_data();
     void minutesBox();
     void minutesCheck_data();
     void minutesCheck();
     void fontOfTenAndAHalf();
     void fontReset();
+    void fontDialogAcceptedUnchanged_data();
+    void fontDialogAcceptedUnchanged();
     void browse();
     void cancelAfterReColorize();
     void reColorizeMarksModifiedWithoutUndo();
@@ -149,6 +155,41 @@ void tst_frmOptions::windowAndControls()
     QTest::keyClick(d->Text1, Qt::Key_Escape);
     QVERIFY(frmOptions::current());
     QVERIFY(d->isVisible());
+}
+
+void tst_frmOptions::keyboardOrderAndNames()
+{
+    frmOptions *d = open();
+    d->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(d));
+    // Tab goes through the General page first, then OK, Cancel and Apply, and round again.
+    d->Text1->setFocus();
+    QStringList order;
+    for (int i = 0; i < 20; ++i) {
+        QWidget *w = QApplication::focusWidget();
+        QVERIFY(w);
+        order.append(w->objectName());
+        if (i > 0 && w == d->Text1)
+            break;
+        QTest::keyClick(w, Qt::Key_Tab);
+    }
+    const int last = order.indexOf(QStringLiteral("Option1"));
+    QVERIFY2(last > 0, qPrintable(order.join(QLatin1Char(' '))));
+    QCOMPARE(order.mid(last + 1, 3), (QStringList{"Command7", "Command2", "Command1"}));
+    QVERIFY(order.mid(0, last).contains(QStringLiteral("Check6")));
+    QVERIFY(order.mid(0, last).contains(QStringLiteral("txtAutoBackupMins")));
+
+    // The text boxes are named by the labels beside them.
+    const QList<QPair<QWidget *, QString>> named = {
+        {d->Text1, QStringLiteral("W:ET \"maps\" directory:")},
+        {d->txtFontName, QStringLiteral("Name")},
+        {d->txtFontSize, QStringLiteral("Size")},
+    };
+    for (const auto &n : named) {
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(n.first);
+        QVERIFY(a);
+        QCOMPARE(a->text(QAccessible::Name), n.second);
+    }
 }
 
 void tst_frmOptions::minutesBox_data()
@@ -298,6 +339,48 @@ void tst_frmOptions::fontReset()
     QCOMPARE(m.FontName, QStringLiteral("Courier New"));
     QCOMPARE(m.FontSize, qint16(10));
     QVERIFY(!m.FontItalic && !m.FontStrikeThru && !m.FontBold && !m.FontUnderline);
+}
+
+void tst_frmOptions::fontDialogAcceptedUnchanged_data()
+{
+    QTest::addColumn<QString>("face");
+    // Courier New is missing on most Linux machines; the second name is missing everywhere.
+    QTest::newRow("Courier New") << QStringLiteral("Courier New");
+    QTest::newRow("a face that is not installed") << QStringLiteral("Torvale No Such Face");
+}
+
+void tst_frmOptions::fontDialogAcceptedUnchanged()
+{
+    QFETCH(QString, face);
+    frmOptions *d = open(3);
+    M().FontName = face;
+    // The platform's own font dialog, accepted as it opens.
+    m_dialogs.reset();
+    QString offered;
+    bool shown = false;
+    QTimer accept;
+    connect(&accept, &QTimer::timeout, this, [&]() {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *dialog = qobject_cast<QFontDialog *>(w);
+            if (dialog && dialog->isVisible()) {
+                shown = true;
+                offered = QFontInfo(dialog->currentFont()).family();
+                accept.stop();
+                dialog->accept();
+                return;
+            }
+        }
+    });
+    accept.start(10);
+    d->Command10->click();
+    accept.stop();
+    QVERIFY(shown);
+    // The dialog offers the face that the name is drawn in ...
+    QCOMPARE(offered, QFontInfo(QFont(face)).family());
+    // ... and accepting it unchanged keeps the name.
+    QCOMPARE(M().FontName, face);
+    QCOMPARE(d->txtFontName->text(), face);
+    QCOMPARE(M().FontSize, qint16(10));
 }
 
 void tst_frmOptions::browse()

@@ -111,8 +111,10 @@ void TestEditCommands::commands_data()
         << "MultiTab" << 0 << "l1\n[l2\nl3\nl4]\nl5" << "l1\n[\tl2\n\tl3\n\tl4\n]l5" << 3;
     QTest::newRow("multi tab, from mid-line") << "MultiTab" << 0 << "a[b\nc]d\ne" << "[\tab\n\tcd\n]e" << 2;
     QTest::newRow("multi tab to the end of the text") << "MultiTab" << 0 << "[a\nb]" << "[\ta\n\tb]" << 2;
-    QTest::newRow("multi tab, selection ending at a line start is one line")
-        << "MultiTab" << 0 << "[a\n]b" << "\t|b" << 1;
+    QTest::newRow("multi tab over one whole line with its line break")
+        << "MultiTab" << 0 << "[a\n]b" << "[\ta\n]b" << 1;
+    QTest::newRow("multi tab over the end of a line and its line break")
+        << "MultiTab" << 0 << "x\na[b\n]c" << "x\n[\tab\n]c" << 1;
 
     // BackTab.
     QTest::newRow("back tab, block ending on the last line")
@@ -122,7 +124,8 @@ void TestEditCommands::commands_data()
     QTest::newRow("back tab, block in the middle")
         << "BackTab" << 0 << "[\t\ta\n\tb\n]c" << "[\ta\nb\n]c" << 2;
     QTest::newRow("back tab, line without indentation") << "BackTab" << 0 << "ab|c\nd" << "|abc\nd" << 0;
-    QTest::newRow("back tab, one line selects the line") << "BackTab" << 0 << "\t\tab|c\nd" << "[\tabc]\nd" << 1;
+    // The line's text and the CR of its line break, not the LF.
+    QTest::newRow("back tab, one line selects the line") << "BackTab" << 0 << "\t\tab|c\nd" << "[\tabc\r]\nd" << 1;
     QTest::newRow("back tab, last line") << "BackTab" << 0 << "x\n\tab|c" << "x\n|abc" << 1;
     QTest::newRow("back tab, caret at 0") << "BackTab" << 0 << "|\tabc" << "|abc" << 1;
     QTest::newRow("back tab, empty last line") << "BackTab" << 0 << "a\n|" << "a\n|" << 0;
@@ -130,9 +133,10 @@ void TestEditCommands::commands_data()
     // CommentBlock: the selection ends where it ended.
     QTest::newRow("comment lines 3 to 6")
         << "CommentBlock" << 0 << "l1\nl2\n[l3\nl4\nl5\n]l6\nl7" << "l1\nl2\n[//l3\n//l4\n//l5\n//]l6\nl7" << 4;
-    QTest::newRow("comment the caret's line") << "CommentBlock" << 0 << "a\nb|c\nd" << "a\n/[/b]c\nd" << 1;
+    QTest::newRow("comment the caret's line") << "CommentBlock" << 0 << "a\nb|c\nd" << "a\n//b|c\nd" << 1;
+    QTest::newRow("comment, caret at the line start") << "CommentBlock" << 0 << "a\n|bc" << "a\n//|bc" << 1;
     QTest::newRow("comment with an empty line") << "CommentBlock" << 0 << "[a\n\nb]" << "[//a\n//\n//b]" << 3;
-    QTest::newRow("comment an empty text") << "CommentBlock" << 0 << "|" << "[//]" << 1;
+    QTest::newRow("comment an empty text") << "CommentBlock" << 0 << "|" << "//|" << 1;
 
     // UnCommentBlock.
     QTest::newRow("uncomment after TABs") << "UnCommentBlock" << 0 << "\t\t// wait 50|" << "\t\t wait 50|" << 1;

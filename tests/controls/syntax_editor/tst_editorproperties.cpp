@@ -124,7 +124,8 @@ void tst_EditorProperties::textIsColouredBeforeTheColoursAreRead()
 {
     PropertyBag bag;
     bag.WriteText(QStringLiteral("Text"), QStringLiteral("x = \"a\" // note\r\nif"));
-    bag.WriteText(QStringLiteral("Syntax_ReservedWords"), QStringLiteral("if "));
+    // Every word of a list stands between two delimiters.
+    bag.WriteText(QStringLiteral("Syntax_ReservedWords"), QStringLiteral(" if "));
     bag.WriteText(QStringLiteral("Syntax_Delimiter"), QStringLiteral(" "));
     bag.WriteText(QStringLiteral("Syntax_CommentChar"), QStringLiteral("//"));
     bag.WriteColor(QStringLiteral("ColorOf_Comments"), 0x8000, 0);

@@ -1,6 +1,8 @@
 #include "controls/syntax_editor/ControlError.h"
 #include "controls/syntax_editor/VEXA_RTBSyntax.h"
 
+#include "platform/FileSizeLimit.h"
+
 #include <QtTest>
 #include <QPrinter>
 
@@ -40,6 +42,9 @@ private slots:
     void plainTextRtfValue();
     void saveAndLoadFile();
     void loadMissingFileFails();
+    void saveFileFailsOnAShortWrite_data();
+    void saveFileFailsOnAShortWrite();
+    void enabledIsTheControlsOwnState();
     void maxLengthLimitsTypingOnly();
     void spanAndUpTo();
     void selPrintToPdf();
@@ -361,6 +366,63 @@ void tst_PassThrough::loadMissingFileFails()
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.close();
     QVERIFY_THROWS_EXCEPTION(ControlError, ed->SaveFile(blocker + QStringLiteral("/x.rtf")));
+}
+
+void tst_PassThrough::saveFileFailsOnAShortWrite_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("RTF") << 0;
+    QTest::newRow("text") << 1;
+}
+
+// With room for 4 KB only, saving 10 KB fails with the box's error and leaves the old file.
+void tst_PassThrough::saveFileFailsOnAShortWrite()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(int, type);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.script"));
+    ed->setText(QStringLiteral("old"));
+    ed->SaveFile(path, type);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    ed->setText(QString(10 * 1024, QLatin1Char('z')));
+    {
+        FileSizeLimit limit(4096);
+        if (!limit.ok())
+            QSKIP("The file size limit cannot be set here");
+        try {
+            ed->SaveFile(path, type);
+            QFAIL("a short write must fail");
+        } catch (const ControlError &e) {
+            QCOMPARE(e.Number, int(ControlError::PathFileAccessError));
+        }
+    }
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("a.script")});
+#else
+    QSKIP("Needs a file size limit");
+#endif
+}
+
+// Enabled reads the control's own state: a disabled window around it does not change it.
+void tst_PassThrough::enabledIsTheControlsOwnState()
+{
+    QWidget window;
+    ed->setParent(&window);
+    QVERIFY(ed->Enabled());
+    window.setEnabled(false);
+    QVERIFY(ed->Enabled());
+    ed->setEnabled(false);
+    QVERIFY(!ed->Enabled());
+    window.setEnabled(true);
+    QVERIFY(!ed->Enabled());
+    ed->setEnabled(true);
+    QVERIFY(ed->Enabled());
+    ed->setParent(nullptr);
 }
 
 void tst_PassThrough::maxLengthLimitsTypingOnly()
