@@ -336,7 +336,7 @@ void frmMain::setCaption(const QString &caption)
 void frmMain::LoadSequence(const std::function<void()> &work)
 {
     Loaded = false;
-    const bool hadFocus = VEXA_RTBSyntax1->hasFocus();
+    const bool hadFocus = VEXA_RTBSyntax1->hasFocus(); // the control or its box
     {
         // Pointer, flag and visibility come back also when the work inside fails.
         const auto restore = qScopeGuard([this, hadFocus]() {

@@ -16,7 +16,6 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QScopedValueRollback>
-#include <QTextCursor>
 #include <QTreeWidget>
 
 #include <functional>
@@ -365,20 +364,18 @@ QString frmMain::TypedWordBefore(int pos) const
 {
     if (pos <= 0)
         return QString();
-    const RichTextBox *box = VEXA_RTBSyntax1->box();
-    pos = qMin(pos, box->textLength());
-    // A line break ends every word, so the word lies within the caret's line.
-    const int line = box->lineFromChar(pos);
-    const int start = box->lineStart(line);
-    const QString before = box->lineText(line).left(qMax(0, pos - start));
-    int from = before.size();
+    // The text is shared, not copied; a line break ends every word, so the search stays in the
+    // caret's line.
+    const QString text = VEXA_RTBSyntax1->Text();
+    pos = qMin(pos, int(text.size()));
+    int from = pos;
     while (from > 0) {
-        const QChar ch = before.at(from - 1);
-        if (ch == QLatin1Char('\t') || ch == QLatin1Char(' ') || ch == QLatin1Char('\n'))
+        const QChar ch = text.at(from - 1);
+        if (ch == QLatin1Char('\t') || ch == QLatin1Char(' ') || ch == QLatin1Char('\n') || ch == QLatin1Char('\r'))
             break;
         --from;
     }
-    return before.mid(from);
+    return text.mid(from, pos - from);
 }
 
 void frmMain::subAutoComplete()
@@ -453,10 +450,9 @@ void frmMain::subAutoComplete()
 
 QPoint frmMain::completionPlace() const
 {
-    RichTextBox *box = VEXA_RTBSyntax1->box();
-    QTextCursor c(box->document());
-    c.setPosition(box->toDocPos(VEXA_RTBSyntax1->SelStart()));
-    const QPoint caret = box->viewport()->mapTo(List4->parentWidget(), box->cursorRect(c).topLeft());
+    const qint32 packed = VEXA_RTBSyntax1->GetPosFromChar(VEXA_RTBSyntax1->SelStart()).value<qint32>();
+    const QPoint inView(VEXA_RTBSyntax::LoWord(packed), VEXA_RTBSyntax::HiWord(packed));
+    const QPoint caret = VEXA_RTBSyntax1->mapTo(List4->parentWidget(), VEXA_RTBSyntax1->ViewOrigin() + inView);
     const int lineHeight = QFontMetrics(font()).height();
     return QPoint(caret.x(), caret.y() + lineHeight + toPixels(kBelowCaret));
 }

@@ -30,6 +30,12 @@
 
 namespace {
 
+// The rich-text box inside the editor, which the keys are sent to as a user's keys are.
+RichTextBox *boxOf(const std::unique_ptr<VEXA_RTBSyntax> &editor)
+{
+    return editor->findChild<RichTextBox *>();
+}
+
 using Clock = std::chrono::steady_clock;
 
 using namespace bench;
@@ -70,10 +76,10 @@ Fixture &fixture(int lines)
 
         auto view = [&]() {
             auto v = std::make_unique<QPlainTextEdit>();
-            v->setFont(f.editor->box()->font());
+            v->setFont(boxOf(f.editor)->font());
             v->setLineWrapMode(QPlainTextEdit::NoWrap);
             v->resize(800, 600);
-            v->setPlainText(f.editor->box()->document()->toPlainText());
+            v->setPlainText(QString(f.editor->Text()).replace(QLatin1String("\r\n"), QLatin1String("\n")));
             return v;
         };
         f.plainView = view();
@@ -105,7 +111,7 @@ double seconds(Clock::time_point a, Clock::time_point b)
 // Places the caret in the middle of the middle line.
 void caretMidLine(Fixture &f)
 {
-    RichTextBox *box = f.editor->box();
+    RichTextBox *box = boxOf(f.editor);
     box->setSelStart(box->lineStart(f.midLine) + box->lineLength(f.midLine) / 2);
     settle();
 }
@@ -116,7 +122,7 @@ void caretMidLine(Fixture &f)
 void timeKeyMidLine(benchmark::State &state, Qt::Key key, const QString &text)
 {
     Fixture &f = fixture(int(state.range(0)));
-    RichTextBox *box = f.editor->box();
+    RichTextBox *box = boxOf(f.editor);
     caretMidLine(f);
     double handle = 0;
     for (auto _ : state) {
@@ -167,7 +173,7 @@ void BM_EnterUncolouredBox(benchmark::State &state)
 void BM_BackspaceAtEnd(benchmark::State &state)
 {
     Fixture &f = fixture(int(state.range(0)));
-    RichTextBox *box = f.editor->box();
+    RichTextBox *box = boxOf(f.editor);
     box->setSelStart(box->textLength());
     settle();
     const int last = box->lineCount() - 1;
@@ -188,7 +194,7 @@ void BM_BackspaceAtEnd(benchmark::State &state)
 void BM_Paste100Lines(benchmark::State &state)
 {
     Fixture &f = fixture(int(state.range(0)));
-    RichTextBox *box = f.editor->box();
+    RichTextBox *box = boxOf(f.editor);
     const int at = box->lineStart(f.midLine);
     const QString chunk = f.pasteChunk + QStringLiteral("\r\n");
     double handle = 0;

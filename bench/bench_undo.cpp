@@ -134,7 +134,7 @@ void typeMidLine(benchmark::State &state, bool recording)
     Fixture &f = fixture(int(state.range(0)));
     f.host.recording = recording;
     f.host.recordSeconds = 0;
-    RichTextBox *box = f.editor->box();
+    RichTextBox *box = f.editor->findChild<RichTextBox *>(); // the box that takes the keys
     box->setSelStart(box->lineStart(f.midLine) + box->lineLength(f.midLine) / 2);
     settle();
     for (auto _ : state) {

@@ -1,5 +1,7 @@
 #include "platform/RichFormat.h"
 
+#include "platform/SystemColors.h"
+
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
@@ -9,12 +11,6 @@
 
 namespace richformat {
 namespace {
-
-SystemColorResolver &resolver()
-{
-    static SystemColorResolver r;
-    return r;
-}
 
 int clampTwips(qint64 v)
 {
@@ -237,21 +233,9 @@ void applyParagraphStyle(QTextBlockFormat &f, const ParagraphStyle &s)
 
 // ---- colours -------------------------------------------------------------
 
-void setSystemColorResolver(SystemColorResolver r)
-{
-    resolver() = std::move(r);
-}
-
 QColor colorFromOle(quint32 v)
 {
-    if (v & 0x80000000u) {
-        if ((v & 0x7FFFFF00u) != 0 || !resolver())
-            return QColor();
-        return resolver()(int(v & 0xFF));
-    }
-    if (v >> 24)
-        return QColor();
-    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+    return colorFromValue(v);
 }
 
 quint32 oleFromColor(const QColor &c)

@@ -103,16 +103,12 @@ struct ParagraphStyle {
 ParagraphStyle paragraphStyle(const QTextBlockFormat &format);
 void applyParagraphStyle(QTextBlockFormat &format, const ParagraphStyle &style);
 
-// Colour values are 0x00BBGGRR. With the high bit set the low byte names a
-// system colour, translated by the resolver installed here (the palette table
-// of the controls); without one, or for any other high byte, the result is an
-// invalid QColor.
-using SystemColorResolver = std::function<QColor(int index)>;
-void setSystemColorResolver(SystemColorResolver resolver);
+// Colour values are 0x00BBGGRR; 0x800000nn names a system colour. Decoded by colorFromValue
+// (SystemColors.h) from the application's palette; any other value is an invalid QColor.
 QColor colorFromOle(quint32 value);
 quint32 oleFromColor(const QColor &color);
 // What text in the automatic colour reads as: the window text colour
-// (system colour 8), black when no resolver knows it.
+// (system colour 8).
 quint32 autoTextColor();
 
 // Character values.

@@ -1,5 +1,8 @@
 #include "platform/RichTextBox.h"
 
+#include "platform/RichFormat.h"
+#include "platform/Rtf.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
@@ -7,10 +10,13 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QPrinter>
 #include <QTextFragment>
 
 namespace {
@@ -174,30 +180,85 @@ int mouseButtons(Qt::MouseButtons b)
 
 } // namespace
 
-RichTextBox::RichTextBox(QWidget *parent)
-    : QPlainTextEdit(parent)
+// The view: Qt's plain-text edit widget, whose events the box handles.
+class RichTextBox::View : public QPlainTextEdit
 {
-    setUndoRedoEnabled(false);
-    setLineWrapMode(QPlainTextEdit::NoWrap);
-    setContextMenuPolicy(Qt::NoContextMenu);
-    setTabChangesFocus(false);
+public:
+    View(RichTextBox *box) : QPlainTextEdit(box), m_box(box) {}
+
+    bool baseEvent(QEvent *e) { return QPlainTextEdit::event(e); }
+    void baseKeyPress(QKeyEvent *e) { QPlainTextEdit::keyPressEvent(e); }
+    void baseInputMethod(QInputMethodEvent *e) { QPlainTextEdit::inputMethodEvent(e); }
+    void baseMousePress(QMouseEvent *e) { QPlainTextEdit::mousePressEvent(e); }
+    void baseMouseMove(QMouseEvent *e) { QPlainTextEdit::mouseMoveEvent(e); }
+    void baseMouseRelease(QMouseEvent *e) { QPlainTextEdit::mouseReleaseEvent(e); }
+    void baseMouseDoubleClick(QMouseEvent *e) { QPlainTextEdit::mouseDoubleClickEvent(e); }
+    void baseDragLeave(QDragLeaveEvent *e) { QPlainTextEdit::dragLeaveEvent(e); }
+    QMimeData *baseCreateMimeData() const { return QPlainTextEdit::createMimeDataFromSelection(); }
+
+protected:
+    bool event(QEvent *e) override { return m_box->viewEvent(e); }
+    void keyPressEvent(QKeyEvent *e) override { m_box->viewKeyPress(e); }
+    void keyReleaseEvent(QKeyEvent *e) override { m_box->viewKeyRelease(e); }
+    void inputMethodEvent(QInputMethodEvent *e) override { m_box->viewInputMethod(e); }
+    void mousePressEvent(QMouseEvent *e) override { m_box->viewMousePress(e); }
+    void mouseMoveEvent(QMouseEvent *e) override { m_box->viewMouseMove(e); }
+    void mouseReleaseEvent(QMouseEvent *e) override { m_box->viewMouseRelease(e); }
+    void mouseDoubleClickEvent(QMouseEvent *e) override { m_box->viewMouseDoubleClick(e); }
+    void dropEvent(QDropEvent *e) override { m_box->viewDrop(e); }
+    bool canInsertFromMimeData(const QMimeData *source) const override { return m_box->canInsertFromMimeData(source); }
+    void insertFromMimeData(const QMimeData *source) override { m_box->insertFromMimeData(source); }
+    QMimeData *createMimeDataFromSelection() const override { return m_box->createMimeDataFromSelection(); }
+
+private:
+    RichTextBox *m_box;
+};
+
+RichTextBox::RichTextBox(QWidget *parent)
+    : QWidget(parent), m_view(new View(this))
+{
+    m_view->setUndoRedoEnabled(false);
+    m_view->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_view->setContextMenuPolicy(Qt::NoContextMenu);
+    m_view->setTabChangesFocus(false);
+    setFocusProxy(m_view);
+    setFocusPolicy(m_view->focusPolicy());
+    setAttribute(Qt::WA_InputMethodEnabled);
     QFont f(QStringLiteral("Courier New"));
     f.setStyleHint(QFont::TypeWriter);
     f.setPointSizeF(9.75);
-    setFont(f);
-    // The Windows box's default tab stops: every half inch.
-    setTabStopDistance(logicalDpiX() / 2.0);
+    setTextFont(f);
 
-    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &RichTextBox::onCursorMoved);
-    connect(this, &QPlainTextEdit::selectionChanged, this, &RichTextBox::onCursorMoved);
+    connect(m_view, &QPlainTextEdit::cursorPositionChanged, this, &RichTextBox::onCursorMoved);
+    connect(m_view, &QPlainTextEdit::selectionChanged, this, &RichTextBox::onCursorMoved);
     connect(document(), &QTextDocument::contentsChange, this, &RichTextBox::onContentsChange);
-    connect(this, &QPlainTextEdit::textChanged, this, &RichTextBox::onTextChanged);
+    connect(m_view, &QPlainTextEdit::textChanged, this, &RichTextBox::onTextChanged);
 }
 
 RichTextBox::~RichTextBox()
 {
     m_listener = nullptr;
+    // The view's last signals (its document going) find no listener.
+    disconnect(m_view, nullptr, this, nullptr);
+    disconnect(document(), nullptr, this, nullptr);
 }
+
+void RichTextBox::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    m_view->setGeometry(rect());
+}
+
+QTextDocument *RichTextBox::document() const { return m_view->document(); }
+QTextCursor RichTextBox::textCursor() const { return m_view->textCursor(); }
+void RichTextBox::setTextCursor(const QTextCursor &c) { m_view->setTextCursor(c); }
+QRect RichTextBox::cursorRect(const QTextCursor &c) const { return m_view->cursorRect(c); }
+QWidget *RichTextBox::viewport() const { return m_view->viewport(); }
+bool RichTextBox::isReadOnly() const { return m_view->isReadOnly(); }
+void RichTextBox::ensureCursorVisible() { m_view->ensureCursorVisible(); }
+QScrollBar *RichTextBox::horizontalScrollBar() const { return m_view->horizontalScrollBar(); }
+QScrollBar *RichTextBox::verticalScrollBar() const { return m_view->verticalScrollBar(); }
+QTextCursor RichTextBox::cursorForPosition(const QPoint &pos) const { return m_view->cursorForPosition(pos); }
 
 // ---------------------------------------------------------------------------------------------
 // Positions
@@ -278,6 +339,9 @@ namespace {
 
 // A range of at least this share of the lines (1 / n) is read in one piece, not line by line.
 constexpr int kWholeReadShareDivisor = 4;
+// Colour runs further apart than this many positions are found by search, not by walking the
+// lines between them.
+constexpr int kWalkLimit = 4096;
 
 } // namespace
 
@@ -334,18 +398,20 @@ void RichTextBox::readLines(int first, int last, const std::function<void(const 
     const QString all = whole ? doc->toRawText() : QString();
     std::vector<ShownColour> shown;
     QTextBlock block = doc->findBlockByNumber(first);
+    int docStart = block.position();
     for (int line = first; line <= last && block.isValid(); ++line, block = block.next()) {
         const int n = block.length() - 1;
         QString own;
         QStringView text;
         if (whole) {
-            text = QStringView(all).mid(block.position(), n);
+            text = QStringView(all).mid(docStart, n);
         } else {
             own = block.text();
             text = own;
         }
         shownOfBlock(block, shown);
-        visit(LineRead{line, block.position() + line, text, shown});
+        visit(LineRead{line, docStart + line, text, shown});
+        docStart += n + 1;
     }
 }
 
@@ -358,23 +424,36 @@ void RichTextBox::applyForeground(const std::vector<ColourRun> &runs)
     QTextCursor c(doc);
     c.beginEditBlock();
     const auto end = qScopeGuard([&c] { c.endEditBlock(); });
-    // CR LF positions to document positions, walking the blocks forward while the runs go forward.
-    QTextBlock block = doc->begin();
+    // CR LF positions to document positions: the blocks are walked forward while the runs go
+    // forward a little; a run further away or behind is found by search.
+    const int length = textLength();
+    QTextBlock block;
+    int docStart = 0;   // of `block`
+    int modelStart = 0; // of `block`, in CR LF positions
     auto toDoc = [&](int pos) {
-        pos = qBound(0, pos, textLength());
-        if (!block.isValid() || pos < block.position() + block.blockNumber())
-            block = doc->findBlockByNumber(qMax(0, lineFromChar(pos)));
-        for (QTextBlock next = block.next(); next.isValid() && next.position() + next.blockNumber() <= pos; next = next.next())
+        pos = qBound(0, pos, length);
+        if (!block.isValid() || pos < modelStart || pos - modelStart > kWalkLimit) {
+            block = doc->findBlock(toDocPos(pos));
+            docStart = block.position();
+            modelStart = docStart + block.blockNumber();
+        }
+        for (;;) {
+            const int len = block.length(); // with its separator
+            const QTextBlock next = block.next();
+            if (pos < modelStart + len + 1 || !next.isValid())
+                break;
+            docStart += len;
+            modelStart += len + 1;
             block = next;
-        const int offset = qMin(pos - (block.position() + block.blockNumber()), block.length() - 1);
-        return block.position() + offset;
+        }
+        return docStart + qMin(pos - modelStart, block.length() - 1);
     };
     QTextCharFormat fmt;
     for (const ColourRun &r : runs) {
         if (r.length <= 0)
             continue;
         const int from = toDoc(r.start);
-        const int to = toDoc(r.start + qMin(r.length, textLength() - r.start));
+        const int to = toDoc(r.start + qMin(r.length, length - r.start));
         if (to <= from)
             continue;
         c.setPosition(from);
@@ -382,6 +461,227 @@ void RichTextBox::applyForeground(const std::vector<ColourRun> &runs)
         fmt.setForeground(QBrush(QColor::fromRgba(r.colour)));
         c.mergeCharFormat(fmt);
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Characters, caret and view
+
+QChar RichTextBox::charAt(int pos) const
+{
+    return pos >= 0 && pos < m_text.size() ? m_text.at(pos) : QChar();
+}
+
+QRect RichTextBox::caretRect(int pos) const
+{
+    QTextCursor c(document());
+    c.setPosition(toDocPos(pos));
+    return cursorRect(c);
+}
+
+QPoint RichTextBox::viewOrigin() const
+{
+    return viewport()->mapTo(const_cast<RichTextBox *>(this), QPoint(0, 0));
+}
+
+void RichTextBox::scrollLines(int lines)
+{
+    QScrollBar *bar = verticalScrollBar();
+    const qint64 target = qint64(bar->value()) + lines;
+    bar->setValue(int(qBound(qint64(bar->minimum()), target, qint64(bar->maximum()))));
+}
+
+QFont RichTextBox::textFont() const
+{
+    return font();
+}
+
+void RichTextBox::setTextFont(const QFont &f)
+{
+    setFont(f);
+    m_view->setFont(f);
+    // The Windows box's default tab stops: every half inch.
+    m_view->setTabStopDistance(m_view->logicalDpiX() / 2.0);
+}
+
+void RichTextBox::setBorder(bool on)
+{
+    m_view->setFrameShape(on ? QFrame::StyledPanel : QFrame::NoFrame);
+}
+
+bool RichTextBox::hasBorder() const
+{
+    return m_view->frameShape() != QFrame::NoFrame;
+}
+
+bool RichTextBox::locked() const
+{
+    return isReadOnly();
+}
+
+void RichTextBox::setLocked(bool on)
+{
+    m_view->setReadOnly(on);
+    if (on)
+        m_view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    else
+        m_view->setTextInteractionFlags(Qt::TextEditorInteraction);
+}
+
+void RichTextBox::setViewCursor(const QCursor &cursor)
+{
+    viewport()->setCursor(cursor);
+}
+
+void RichTextBox::setVerbMenu(bool on)
+{
+    m_view->setContextMenuPolicy(on ? Qt::DefaultContextMenu : Qt::NoContextMenu);
+}
+
+void RichTextBox::refresh()
+{
+    viewport()->update();
+    viewport()->repaint();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Formats of the selection, RTF, printing
+
+namespace {
+
+const int ProtectedProperty = QTextFormat::UserProperty + 0x5300;
+
+// The protection shared by the selected characters (the caret's format without a selection).
+QVariant selProtected(const QTextCursor &c)
+{
+    if (!c.hasSelection())
+        return c.charFormat().boolProperty(ProtectedProperty);
+    const QTextDocument *doc = c.document();
+    const int from = c.selectionStart();
+    const int to = c.selectionEnd();
+    QVariant shared;
+    for (QTextBlock b = doc->findBlock(from); b.isValid() && b.position() < to; b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (f.position() + f.length() <= from || f.position() >= to)
+                continue;
+            const bool on = f.charFormat().boolProperty(ProtectedProperty);
+            if (!shared.isValid())
+                shared = on;
+            else if (shared.toBool() != on)
+                return QVariant();
+        }
+    }
+    return shared.isValid() ? shared : QVariant(false);
+}
+
+} // namespace
+
+QVariant RichTextBox::selFormat(SelFormat what) const
+{
+    const QTextCursor c = textCursor();
+    switch (what) {
+    case SelFormat::Alignment: return richformat::selAlignment(c);
+    case SelFormat::Bold: return richformat::selBold(c);
+    case SelFormat::Italic: return richformat::selItalic(c);
+    case SelFormat::Strikethru: return richformat::selStrikethru(c);
+    case SelFormat::Underline: return richformat::selUnderline(c);
+    case SelFormat::Bullet: return richformat::selBullet(c);
+    case SelFormat::BulletIndent: return richformat::selBulletIndent(c);
+    case SelFormat::CharOffset: return richformat::selCharOffset(c);
+    case SelFormat::TabCount: return richformat::selTabCount(c);
+    case SelFormat::Color: return richformat::selColor(c);
+    case SelFormat::HangingIndent: return richformat::selHangingIndent(c);
+    case SelFormat::Indent: return richformat::selIndent(c);
+    case SelFormat::RightIndent: return richformat::selRightIndent(c);
+    case SelFormat::Protected: return selProtected(c);
+    }
+    return QVariant();
+}
+
+bool RichTextBox::setSelFormat(SelFormat what, const QVariant &value)
+{
+    bool ok = true;
+    {
+        QuietScope quiet(this);
+        QTextCursor c = textCursor();
+        switch (what) {
+        case SelFormat::Alignment: ok = richformat::setSelAlignment(c, value.toInt()); break;
+        case SelFormat::Bold: richformat::setSelBold(c, value.toBool()); break;
+        case SelFormat::Italic: richformat::setSelItalic(c, value.toBool()); break;
+        case SelFormat::Strikethru: richformat::setSelStrikethru(c, value.toBool()); break;
+        case SelFormat::Underline: richformat::setSelUnderline(c, value.toBool()); break;
+        case SelFormat::Bullet: richformat::setSelBullet(c, value.toBool()); break;
+        case SelFormat::BulletIndent: richformat::setSelBulletIndent(c, value.toInt()); break;
+        case SelFormat::CharOffset: richformat::setSelCharOffset(c, value.toInt()); break;
+        case SelFormat::TabCount: ok = richformat::setSelTabCount(c, value.toInt()); break;
+        case SelFormat::Color: ok = richformat::setSelColor(c, value.toUInt()); break;
+        case SelFormat::HangingIndent: richformat::setSelHangingIndent(c, value.toInt()); break;
+        case SelFormat::Indent: richformat::setSelIndent(c, value.toInt()); break;
+        case SelFormat::RightIndent: richformat::setSelRightIndent(c, value.toInt()); break;
+        case SelFormat::Protected: {
+            QTextCharFormat f;
+            f.setProperty(ProtectedProperty, value.toBool());
+            c.mergeCharFormat(f);
+            break;
+        }
+        }
+        setTextCursor(c);
+    }
+    return ok;
+}
+
+QVariant RichTextBox::selTab(int index) const
+{
+    return richformat::selTabs(textCursor(), index);
+}
+
+bool RichTextBox::setSelTab(int index, int twips)
+{
+    QuietScope quiet(this);
+    QTextCursor c = textCursor();
+    const bool ok = richformat::setSelTabs(c, index, twips);
+    setTextCursor(c);
+    return ok;
+}
+
+QByteArray RichTextBox::rtf() const
+{
+    return rtf::write(*document());
+}
+
+QByteArray RichTextBox::selRtf() const
+{
+    const QTextCursor c = textCursor();
+    return rtf::write(*document(), c.selectionStart(), c.selectionEnd());
+}
+
+void RichTextBox::setRtf(const QByteArray &rtfText)
+{
+    replaceAll([&](QTextCursor &c) { rtf::read(rtfText, c.document()); });
+}
+
+void RichTextBox::setSelRtf(const QByteArray &rtfText)
+{
+    editSelection([&](QTextCursor &c) { rtf::insert(rtfText, c); });
+}
+
+void RichTextBox::loadPlainText(const QString &text)
+{
+    const QString docText = toDocText(text);
+    replaceAll([&](QTextCursor &c) { c.insertText(docText); });
+}
+
+void RichTextBox::print(QPrinter *printer) const
+{
+    const QTextCursor c = textCursor();
+    QTextDocument doc;
+    doc.setDefaultFont(font());
+    QTextCursor into(&doc);
+    if (c.hasSelection())
+        into.insertFragment(c.selection());
+    else
+        into.insertFragment(QTextDocumentFragment(document()));
+    doc.print(printer);
 }
 
 QPoint RichTextBox::scrollPosition() const
@@ -429,7 +729,7 @@ void RichTextBox::setText(const QString &newText)
         QuietScope quiet(this);
         m_mirrorEdit = true;
         m_shownByFormat.clear();
-        QPlainTextEdit::setPlainText(docText);
+        m_view->setPlainText(docText);
         m_mirrorEdit = false;
         QTextCursor c(document());
         setTextCursor(c);
@@ -595,7 +895,7 @@ void RichTextBox::replaceAll(const std::function<void(QTextCursor &)> &edit)
     {
         QuietScope quiet(this);
         m_shownByFormat.clear();
-        QPlainTextEdit::setPlainText(QString());
+        m_view->setPlainText(QString());
         QTextCursor c(document());
         edit(c);
         setTextCursor(QTextCursor(document()));
@@ -843,6 +1143,28 @@ int RichTextBox::keyCodeFromQt(const QKeyEvent *e)
 
 bool RichTextBox::event(QEvent *e)
 {
+    if (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress)
+        return viewEvent(e);
+    return QWidget::event(e);
+}
+
+void RichTextBox::keyPressEvent(QKeyEvent *e)
+{
+    viewKeyPress(e);
+}
+
+void RichTextBox::keyReleaseEvent(QKeyEvent *e)
+{
+    viewKeyRelease(e);
+}
+
+void RichTextBox::inputMethodEvent(QInputMethodEvent *e)
+{
+    viewInputMethod(e);
+}
+
+bool RichTextBox::viewEvent(QEvent *e)
+{
     if (e->type() == QEvent::ShortcutOverride) {
         // Claim only the strokes the box handles itself, so that menu shortcuts (Ctrl+Y, Ctrl+F ...)
         // still reach the menu while the box has the focus.
@@ -869,14 +1191,14 @@ bool RichTextBox::event(QEvent *e)
     if (e->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(e);
         if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
-            keyPressEvent(k);
+            viewKeyPress(k);
             return true;
         }
     }
-    return QPlainTextEdit::event(e);
+    return m_view->baseEvent(e);
 }
 
-void RichTextBox::keyPressEvent(QKeyEvent *e)
+void RichTextBox::viewKeyPress(QKeyEvent *e)
 {
     e->accept();
     int keyCode = keyCodeFromQt(e);
@@ -891,7 +1213,7 @@ void RichTextBox::keyPressEvent(QKeyEvent *e)
     defaultKeyDown(keyCode, shift, e, keyCode != original);
 }
 
-void RichTextBox::keyReleaseEvent(QKeyEvent *e)
+void RichTextBox::viewKeyRelease(QKeyEvent *e)
 {
     e->accept();
     int keyCode = keyCodeFromQt(e);
@@ -955,7 +1277,7 @@ void RichTextBox::defaultKeyDown(int keyCode, int shift, QKeyEvent *original, bo
     }
     if (isNavigationKey(keyCode)) {
         QKeyEvent nav(QEvent::KeyPress, qtKeyForKeyCode(keyCode), modifiersFromShift(shift));
-        QPlainTextEdit::keyPressEvent(&nav);
+        m_view->baseKeyPress(&nav);
     }
 }
 
@@ -1032,7 +1354,7 @@ void RichTextBox::deleteFromCaret(int move)
     replaceDocRange(qMin(caret, c.position()), qMax(caret, c.position()), QString());
 }
 
-void RichTextBox::inputMethodEvent(QInputMethodEvent *e)
+void RichTextBox::viewInputMethod(QInputMethodEvent *e)
 {
     // Committed text is typed through the pipeline, character by character; text the input method
     // replaces around the caret is selected first, so that the first character replaces it.
@@ -1048,7 +1370,7 @@ void RichTextBox::inputMethodEvent(QInputMethodEvent *e)
     }
     // The preedit text is only shown, never part of the document.
     QInputMethodEvent preeditOnly(e->preeditString(), e->attributes());
-    QPlainTextEdit::inputMethodEvent(&preeditOnly);
+    m_view->baseInputMethod(&preeditOnly);
     if (!commit.isEmpty())
         typeCharacters(commit, 0);
     e->accept();
@@ -1062,20 +1384,20 @@ float RichTextBox::twips(qreal px)
     return float(px * 15.0);
 }
 
-void RichTextBox::mousePressEvent(QMouseEvent *e)
+void RichTextBox::viewMousePress(QMouseEvent *e)
 {
-    QPlainTextEdit::mousePressEvent(e);
+    m_view->baseMousePress(e);
     m_pressInside = true;
     if (m_listener)
         m_listener->rtbMouseDown(mouseButtons(e->button()), shiftFromQt(e->modifiers()),
                                  twips(e->position().x()), twips(e->position().y()));
 }
 
-void RichTextBox::mouseMoveEvent(QMouseEvent *e)
+void RichTextBox::viewMouseMove(QMouseEvent *e)
 {
     // A drag of the selection starts (and runs to its end) inside the widget's move handling.
     m_inMouseMove = true;
-    QPlainTextEdit::mouseMoveEvent(e);
+    m_view->baseMouseMove(e);
     m_inMouseMove = false;
     m_ownDrag = nullptr;
     if (m_listener)
@@ -1083,9 +1405,9 @@ void RichTextBox::mouseMoveEvent(QMouseEvent *e)
                                  twips(e->position().x()), twips(e->position().y()));
 }
 
-void RichTextBox::mouseReleaseEvent(QMouseEvent *e)
+void RichTextBox::viewMouseRelease(QMouseEvent *e)
 {
-    QPlainTextEdit::mouseReleaseEvent(e);
+    m_view->baseMouseRelease(e);
     const bool click = m_pressInside && viewport()->rect().contains(e->position().toPoint());
     m_pressInside = false;
     if (m_listener)
@@ -1095,9 +1417,9 @@ void RichTextBox::mouseReleaseEvent(QMouseEvent *e)
         m_listener->rtbClick();
 }
 
-void RichTextBox::mouseDoubleClickEvent(QMouseEvent *e)
+void RichTextBox::viewMouseDoubleClick(QMouseEvent *e)
 {
-    QPlainTextEdit::mouseDoubleClickEvent(e);
+    m_view->baseMouseDoubleClick(e);
     m_pressInside = true;
     if (m_listener)
         m_listener->rtbDblClick();
@@ -1106,13 +1428,13 @@ void RichTextBox::mouseDoubleClickEvent(QMouseEvent *e)
 // ---------------------------------------------------------------------------------------------
 // Drag and drop: the dropped text goes in like typed text.
 
-void RichTextBox::dropEvent(QDropEvent *e)
+void RichTextBox::viewDrop(QDropEvent *e)
 {
     // The box makes the drop itself, as one edit of the pipeline: Qt's own drop edits inside an
     // edit block that holds back the removal's report while the insertion is reported.
     {
         QDragLeaveEvent leave; // takes away the drop caret the drag showed
-        QPlainTextEdit::dragLeaveEvent(&leave);
+        m_view->baseDragLeave(&leave);
     }
     const QMimeData *data = e->mimeData();
     if (!data || !canInsertFromMimeData(data)) {
@@ -1120,7 +1442,8 @@ void RichTextBox::dropEvent(QDropEvent *e)
         return;
     }
     const int dropPos = toModelPos(cursorForPosition(e->position().toPoint()).position());
-    const bool fromHere = e->source() == viewport() || e->source() == this || (m_ownDrag && data == m_ownDrag);
+    const bool fromHere = e->source() == viewport() || e->source() == m_view || e->source() == this
+                          || (m_ownDrag && data == m_ownDrag);
     if (fromHere && e->dropAction() == Qt::MoveAction) {
         // A move inside the box: one change over the moved text and the text it jumps over; the
         // moved text ends selected at its new place. Dropped onto itself, nothing moves.

@@ -1,6 +1,7 @@
 #pragma once
 // A rich-text edit box in the manner of the Windows RichTextBox, over a QTextDocument shown in a
-// QPlainTextEdit.
+// QPlainTextEdit. The box holds its view and its document privately: the layers above see only the
+// members below, in CR LF positions.
 //
 // Positions are those of the Windows box: a line break is the two characters CR LF and counts as two
 // positions, both in SelStart/SelLength and in Text. Inside the document a line break is a block
@@ -18,13 +19,22 @@
 // 4 Alt), KeyPress (character code) and KeyUp go to the listener, whose arguments are passed by
 // reference; a code set to 0 cancels the key, a changed code is honoured.
 
-#include <QPlainTextEdit>
 #include <QString>
+#include <QWidget>
 #include <QStringView>
 #include <functional>
 #include <vector>
 
+class QDropEvent;
+class QInputMethodEvent;
+class QKeyEvent;
 class QMimeData;
+class QMouseEvent;
+class QPlainTextEdit;
+class QScrollBar;
+class QTextCursor;
+class QTextDocument;
+class QPrinter;
 class QTextBlock;
 class QTextFragment;
 
@@ -68,7 +78,7 @@ struct EditSpan {
     bool changesText() const { return !removed.isEmpty() || !inserted.isEmpty(); }
 };
 
-class RichTextBox : public QPlainTextEdit
+class RichTextBox : public QWidget
 {
     Q_OBJECT
 public:
@@ -92,12 +102,6 @@ public:
     // selection keeps it. Any other selection change ends it.
     void setSelLengthKeepingCr(int length);
     void setSelText(const QString &text); // replaces the selection; caret after the new text
-    // Replaces the selection through `edit`, which works on a cursor holding the selection (for
-    // rich content); reported like setSelText. The caret ends where the cursor ends.
-    void editSelection(const std::function<void(QTextCursor &)> &edit);
-    // Replaces the whole text through `edit` on an emptied document; the caret goes to 0 and the
-    // change is reported like setText.
-    void replaceAll(const std::function<void(QTextCursor &)> &edit);
 
     // The most characters typing or pasting may bring the text to (0: no limit). Code is not limited.
     int maxLength() const { return m_maxLength; }
@@ -162,6 +166,50 @@ public:
     // earlier one), without a change report and without moving the caret or the selection.
     void applyForeground(const std::vector<ColourRun> &runs);
 
+    // ---- Characters, caret and view ----
+    QChar charAt(int pos) const;          // the character at a CR LF position (null outside)
+    // Where the caret before position pos stands, in the view's pixels.
+    QRect caretRect(int pos) const;
+    // Where the view (the origin of caretRect) lies inside the box, in pixels.
+    QPoint viewOrigin() const;
+    // Scrolls the view by lines (negative: up), within its range.
+    void scrollLines(int lines);
+    // The text's font; tab stops stay every half inch.
+    QFont textFont() const;
+    void setTextFont(const QFont &font);
+    void setBorder(bool on);
+    bool hasBorder() const;
+    // Locked: the text can be selected and copied, not changed.
+    bool locked() const;
+    void setLocked(bool on);
+    void setViewCursor(const QCursor &cursor);
+    void setVerbMenu(bool on);            // the box's own context menu
+    void refresh();                       // repaints at once
+
+    // ---- Formats of the selection, RTF, printing ----
+    enum class SelFormat {
+        Alignment, Bold, Italic, Strikethru, Underline, Bullet, BulletIndent, CharOffset, TabCount,
+        Color, HangingIndent, Indent, RightIndent, Protected
+    };
+    // The value shared by the selection (at the caret: the caret's), null when it differs.
+    QVariant selFormat(SelFormat what) const;
+    // Sets the value on the selection without a change report; false when the value is refused.
+    bool setSelFormat(SelFormat what, const QVariant &value);
+    QVariant selTab(int index) const;     // null when the stops differ or the index is outside
+    bool setSelTab(int index, int twips); // false: index outside the possible stops
+    // The whole text, or the selection, as RTF.
+    QByteArray rtf() const;
+    QByteArray selRtf() const;
+    // Replaces the whole text by RTF (or plain Windows-1252 text); reported like setText.
+    void setRtf(const QByteArray &rtfText);
+    // Replaces the selection by RTF; reported like setSelText.
+    void setSelRtf(const QByteArray &rtfText);
+    // Replaces the whole text, formats dropped; reported like setText but keeps nothing of the old
+    // formats (the way a file is loaded).
+    void loadPlainText(const QString &text);
+    // Prints the selection, or the whole text when nothing is selected.
+    void print(QPrinter *printer) const;
+
     // The scroll position of the view (horizontal, vertical), to be put back exactly.
     QPoint scrollPosition() const;
     void setScrollPosition(const QPoint &pos);
@@ -210,23 +258,53 @@ public:
     void insertPlainText(const QString &text) { setSelText(text); }
 
 protected:
+    // Keys sent to the box itself are handled as those that reach its view.
     bool event(QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void keyReleaseEvent(QKeyEvent *e) override;
     void inputMethodEvent(QInputMethodEvent *e) override;
-    void mousePressEvent(QMouseEvent *e) override;
-    void mouseMoveEvent(QMouseEvent *e) override;
-    void mouseReleaseEvent(QMouseEvent *e) override;
-    void mouseDoubleClickEvent(QMouseEvent *e) override;
-    void dropEvent(QDropEvent *e) override;
-    bool canInsertFromMimeData(const QMimeData *source) const override;
-    void insertFromMimeData(const QMimeData *source) override;
-    QMimeData *createMimeDataFromSelection() const override;
+    void resizeEvent(QResizeEvent *e) override;
 
 private:
     friend class RedrawOff;
     friend class QuietScope;
     friend struct RichTextBoxProbe; // the box's own tests look inside
+    class View;
+    friend class View;
+    View *m_view = nullptr;
+
+    // The view's and the document's members the box works with.
+    QTextDocument *document() const;
+    QTextCursor textCursor() const;
+    void setTextCursor(const QTextCursor &c);
+    QRect cursorRect(const QTextCursor &c) const;
+    QWidget *viewport() const;
+    bool isReadOnly() const;
+    void ensureCursorVisible();
+    QScrollBar *horizontalScrollBar() const;
+    QScrollBar *verticalScrollBar() const;
+    QTextCursor cursorForPosition(const QPoint &pos) const;
+
+    // Replaces the selection through `edit`, which works on a cursor holding the selection (for
+    // rich content); reported like setSelText. The caret ends where the cursor ends.
+    void editSelection(const std::function<void(QTextCursor &)> &edit);
+    // Replaces the whole text through `edit` on an emptied document; the caret goes to 0 and the
+    // change is reported like setText.
+    void replaceAll(const std::function<void(QTextCursor &)> &edit);
+
+    // The view's events.
+    bool viewEvent(QEvent *e);
+    void viewKeyPress(QKeyEvent *e);
+    void viewKeyRelease(QKeyEvent *e);
+    void viewInputMethod(QInputMethodEvent *e);
+    void viewMousePress(QMouseEvent *e);
+    void viewMouseMove(QMouseEvent *e);
+    void viewMouseRelease(QMouseEvent *e);
+    void viewMouseDoubleClick(QMouseEvent *e);
+    void viewDrop(QDropEvent *e);
+    bool canInsertFromMimeData(const QMimeData *source) const;
+    void insertFromMimeData(const QMimeData *source);
+    QMimeData *createMimeDataFromSelection() const;
 
     void onCursorMoved();
     void onContentsChange(int from, int removed, int added);

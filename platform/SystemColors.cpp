@@ -64,25 +64,19 @@ QColor systemColor(int index)
     return systemColor(index, QGuiApplication::palette());
 }
 
-namespace {
-
-QColor rgbFromValue(quint32 value)
-{
-    return QColor(int(value & 0xFFu), int((value >> 8) & 0xFFu), int((value >> 16) & 0xFFu));
-}
-
-} // namespace
-
 QColor colorFromValue(quint32 value, const QPalette &palette)
 {
-    if (isSystemColorValue(value))
+    if (isSystemColorValue(value)) {
+        if ((value & 0x7FFFFF00u) != 0)
+            return QColor();
         return systemColor(int(value & 0xFFu), palette);
-    return rgbFromValue(value);
+    }
+    if (value >> 24)
+        return QColor();
+    return QColor(int(value & 0xFFu), int((value >> 8) & 0xFFu), int((value >> 16) & 0xFFu));
 }
 
 QColor colorFromValue(quint32 value)
 {
-    if (isSystemColorValue(value))
-        return systemColor(int(value & 0xFFu));
-    return rgbFromValue(value);
+    return colorFromValue(value, QGuiApplication::palette());
 }

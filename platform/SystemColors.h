@@ -30,7 +30,8 @@ bool systemColorRole(int index, SystemColorRole *out);
 QColor systemColor(int index);
 QColor systemColor(int index, const QPalette &palette);
 
-// The colour of a stored colour value: its RGB bytes, or the system colour its low byte names
-// (invalid when that index is unknown).
+// The colour of a stored colour value: its RGB bytes (high byte 0), or the system colour that a
+// value 0x800000nn names. Invalid for any other value and for a system colour index the table does
+// not know. The one decoding of colour values for every control and for RTF.
 QColor colorFromValue(quint32 value);
 QColor colorFromValue(quint32 value, const QPalette &palette);

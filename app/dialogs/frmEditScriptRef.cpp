@@ -195,9 +195,11 @@ void frmEditScriptRef::buildControls()
     Label3 = label(Frame1, "Label3", QStringLiteral("Command:"), 240, 375, 1095);
     usualText(Label3);
     txtCMD = shownBox(Frame1, "txtCMD", 1440, 330, 2655);
+    Label3->setBuddy(txtCMD);
     Label4 = label(Frame1, "Label4", QStringLiteral("Usage:"), 240, 885, 1095);
     usualText(Label4);
     txtDESCR1 = shownBox(Frame1, "txtDESCR1", 1440, 840, 9975);
+    Label4->setBuddy(txtDESCR1);
 
     struct Pic {
         PictureButton **button;
@@ -215,6 +217,8 @@ void frmEditScriptRef::buildControls()
         auto *b = new PictureButton(Frame1);
         b->setObjectName(QLatin1String(pic.name));
         b->setToolTip(QLatin1String(pic.tip));
+        // Without a caption, the tooltip names the button for a screen reader.
+        b->setAccessibleName(QLatin1String(pic.tip));
         place(b, pic.left, 240, kPictureButtonSide, kPictureButtonSide);
         readStoredButton(b);
         *pic.button = b;
@@ -233,6 +237,7 @@ void frmEditScriptRef::buildControls()
     Frame2 = frame("Frame2", QStringLiteral("Edit"), 120, 1560, 11655, 1215);
     Label5 = label(Frame2, "Label5", QStringLiteral("Description:"), 240, 525, 1095);
     txtDESCR2 = shownBox(Frame2, "txtDESCR2", 1440, 480, 9975);
+    Label5->setBuddy(txtDESCR2);
 
     // View: the filters, the grid and the category.
     Frame3 = frame("Frame3", QStringLiteral("View"), 120, 2880, 11655, 4575);
@@ -247,6 +252,7 @@ void frmEditScriptRef::buildControls()
     fltCMD = filterBox("fltCMD", 600, 2055);
     fltUSAGE = filterBox("fltUSAGE", 2640, 2655);
     fltDESCR = filterBox("fltDESCR", 5280, 5895);
+    Label1->setBuddy(fltCMD);
 
     m_model = new QStandardItemModel(0, 3, this);
     m_model->setHorizontalHeaderLabels(
@@ -278,6 +284,7 @@ void frmEditScriptRef::buildControls()
     Combo1->setCompleter(nullptr);
     Combo1->lineEdit()->installEventFilter(this);
     place(Combo1, 9480, 4200, 2055, 315);
+    Cate->setBuddy(Combo1);
 
     // Belongs to the window and lies over the right end of the Tools frame.
     btnRESET = plainButton(this, "btnRESET", QStringLiteral("Reset"), QStringLiteral("Resets the database"), 10320);

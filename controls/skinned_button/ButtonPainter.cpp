@@ -199,21 +199,32 @@ bool ellipseFrameRegion(const PaintInput &in, const PaintResult &result, QRegion
     return true;
 }
 
+void copyBackBuffer(const QImage &back, QImage &surface)
+{
+    if (back.isNull() || back.width() <= 0 || back.height() <= 0)
+        return;
+    if (surface.size() != back.size() || surface.format() != back.format()
+        || surface.bytesPerLine() != back.bytesPerLine())
+        surface = QImage(back.size(), back.format());
+    std::memcpy(surface.bits(), back.constBits(), size_t(back.sizeInBytes()));
+}
+
+void frameSurface(QImage &surface, const PaintInput &in, const PaintResult &result)
+{
+    QRegion region;
+    if (surface.isNull() || !ellipseFrameRegion(in, result, &region) || result.lines[11] < 0)
+        return;
+    Raster onSurface(&surface);
+    onSurface.frameRegion(region, ColorValue(result.lines[11]));
+}
+
 void presentButton(const QImage &back, QImage &surface, const PaintInput &in,
                    const PaintResult &result)
 {
     if (back.isNull() || back.width() <= 0 || back.height() <= 0)
         return;
-    // One block copy of the whole buffer.
-    if (surface.size() != back.size() || surface.format() != back.format()
-        || surface.bytesPerLine() != back.bytesPerLine())
-        surface = QImage(back.size(), back.format());
-    std::memcpy(surface.bits(), back.constBits(), size_t(back.sizeInBytes()));
-    QRegion region;
-    if (ellipseFrameRegion(in, result, &region) && result.lines[11] >= 0) {
-        Raster onSurface(&surface);
-        onSurface.frameRegion(region, ColorValue(result.lines[11]));
-    }
+    copyBackBuffer(back, surface);
+    frameSurface(surface, in, result);
 }
 
 } // namespace SkinnedButton

@@ -73,6 +73,12 @@ void paintEllipseRing(Raster &memory, int shape, const QRegion &windowRegion, QS
 // The region an elliptic button frames on its surface after the copy, and whether there is one.
 bool ellipseFrameRegion(const PaintInput &in, const PaintResult &result, QRegion *region);
 
+// The block copy of the whole back buffer onto the surface, which takes its size and format.
+void copyBackBuffer(const QImage &back, QImage &surface);
+
+// Frames an elliptic button on its surface after the copy, where the state asks for a frame.
+void frameSurface(QImage &surface, const PaintInput &in, const PaintResult &result);
+
 // Copies the back buffer onto the surface in one block and frames an elliptic button
 // (RedrawButton, steps 3 and 4). The surface takes the back buffer's size.
 void presentButton(const QImage &back, QImage &surface, const PaintInput &in,

@@ -258,7 +258,10 @@ void XPButton::setEnabled(bool Value)
 {
     if (Value == Enabled())
         return;
+    // The state change redraws here, not in the widget's own enabled-change handling as well.
+    m_settingEnabled = true;
     QWidget::setEnabled(Value);
+    m_settingEnabled = false;
     RedrawButton();
     PropertyChanged(QStringLiteral("Enabled"));
 }
@@ -369,6 +372,9 @@ void XPButton::setMouseIcon(const StdPicturePtr &nIcon)
     if (nIcon) {
         setMousePointer(99);
         PropertyChanged(QStringLiteral("mIcon"));
+    } else {
+        // A custom pointer without its picture is the default pointer.
+        applyMousePointer();
     }
 }
 
@@ -719,6 +725,7 @@ void XPButton::resizeEvent(QResizeEvent *e)
 void XPButton::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
+    markShownAnew();
     if (!e->spontaneous())
         UserControl_Show();
 }

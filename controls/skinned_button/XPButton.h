@@ -256,6 +256,8 @@ private:
     void ReleaseBackBuffer();
     // Frees every drawing resource (termination).
     void ReleaseDrawingResources();
+    // The window was shown: its next paint event is the platform's paint, which draws.
+    void markShownAnew();
     // Draws the picture into the back buffer at the rectangle (DrawPicture).
     void drawButtonPicture(SkinnedButton::Raster &memory, SkinnedButton::Box rect, bool pressed);
 
@@ -272,6 +274,7 @@ private:
     void CancelPress();
     void mouseDownHandling(qint16 Button, qint16 Shift, float X, float Y);
     bool m_pressCancelled = false;   // the release of a cancelled press gives no Click
+    bool m_settingEnabled = false;   // inside the Enabled setter
     bool m_doubleClickPress = false; // the press of a double-click: its release gives no Click
     void StartHoverTimer();
     void StopHoverTimer();

@@ -25,16 +25,7 @@ qint16 shiftBits(Qt::KeyboardModifiers m)
     return s;
 }
 
-qint16 mouseButton(Qt::MouseButton b)
-{
-    switch (b) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
-    }
-}
-
+// The mouse button numbers of a button, or the sum of those held: 1 left, 2 right, 4 middle.
 qint16 mouseButtons(Qt::MouseButtons b)
 {
     qint16 v = 0;
@@ -152,8 +143,10 @@ void XPButton::UserControl_AmbientChanged(const QString &PropertyName)
 
 void XPButton::UserControl_AccessKeyPress(qint16 KeyAscii)
 {
-    if (KeyAscii != 13 && KeyAscii != 27 && !DefaultLook())
+    if (KeyAscii != 13 && KeyAscii != 27 && !DefaultLook()) {
+        m_DrawingDelayed = false;
         RedrawButton();
+    }
     LastButtonValue = 1;
     UserControl_Click();
 }
@@ -182,13 +175,13 @@ void XPButton::mouseDownHandling(qint16 Button, qint16 Shift, float X, float Y)
 void XPButton::mousePressEvent(QMouseEvent *e)
 {
     m_doubleClickPress = false;
-    mouseDownHandling(mouseButton(e->button()), shiftBits(e->modifiers()),
+    mouseDownHandling(mouseButtons(e->button()), shiftBits(e->modifiers()),
                       float(e->position().x()), float(e->position().y()));
 }
 
 void XPButton::mouseReleaseEvent(QMouseEvent *e)
 {
-    qint16 button = mouseButton(e->button());
+    qint16 button = mouseButtons(e->button());
     qint16 shift = shiftBits(e->modifiers());
     float x = float(e->position().x());
     float y = float(e->position().y());
@@ -236,7 +229,7 @@ void XPButton::mouseDoubleClickEvent(QMouseEvent *e)
         LastButtonValue = -1;
     } else {
         // Only the event, for the button that was pressed (a right double-click reports 2).
-        qint16 button = mouseButton(e->button());
+        qint16 button = mouseButtons(e->button());
         qint16 shift = 0;
         float x = float(pos.x());
         float y = float(pos.y());
@@ -267,6 +260,7 @@ void XPButton::keyPressEvent(QKeyEvent *e)
         setFlag(FlagCursorOver, true);
         setFlag(FlagButtonDown, true);
         m_pressCancelled = false;
+        m_DrawingDelayed = false;
         RedrawButton();
         if (!m_Hovering)
             setFlag(FlagCursorOver, false);
@@ -291,6 +285,7 @@ void XPButton::keyReleaseEvent(QKeyEvent *e)
         setFlag(FlagButtonDown, false);
         const bool cancelled = m_pressCancelled;
         m_pressCancelled = false;
+        m_DrawingDelayed = false;
         RedrawButton();
         if (!cancelled)
             UserControl_Click();
@@ -328,8 +323,10 @@ bool XPButton::event(QEvent *e)
                 setFlag(FlagCursorOver, false);
             }
         }
-        // Also when the state was set on the widget itself rather than through Enabled.
-        RedrawButton();
+        // Also when the state was set on the widget itself rather than through Enabled (which
+        // redraws on its own).
+        if (!m_settingEnabled)
+            RedrawButton();
         break;
     default:
         break;

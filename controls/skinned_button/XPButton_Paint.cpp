@@ -15,7 +15,6 @@
 #include <QScreen>
 
 #include <cmath>
-#include <cstring>
 
 // Painting of the skinned button: the back buffer and what is presented, the face, the bevel,
 // colours and gradients, shapes and regions, the layout, the caption and the drawing resources.
@@ -29,7 +28,7 @@ struct XPButton::PaintState {
                                    // the elliptic frame
     QRegion windowRegion;          // the outline handed to the window
     bool inPaintEvent = false;     // drawing from the paint event: presenting follows at once
-    bool presentPending = false;   // a paint event asked for by presenting: it only shows
+    bool shownAnew = true;         // shown since the last paint: the next paint event draws
 };
 
 void XPButton::PaintStateDeleter::operator()(PaintState *p) const
@@ -101,11 +100,7 @@ void XPButton::ManageMemoryDC(bool create)
         m_paint.reset(new PaintState);
     if (!create) {
         // The block copy onto the control's surface.
-        if (MemoryDC.isNull())
-            return;
-        if (m_paint->surface.size() != MemoryDC.size())
-            m_paint->surface = QImage(MemoryDC.size(), QImage::Format_RGB32);
-        std::memcpy(m_paint->surface.bits(), MemoryDC.constBits(), size_t(MemoryDC.sizeInBytes()));
+        copyBackBuffer(MemoryDC, m_paint->surface);
         return;
     }
     UpdateResources(QStringLiteral("Font"));
@@ -359,17 +354,18 @@ void XPButton::RedrawButton()
 
     // One block copy onto the control, then the elliptic frame on the control itself.
     ManageMemoryDC(false);
-    QRegion frame;
-    if (ellipseFrameRegion(in, result, &frame) && result.lines[11] >= 0) {
-        Raster onSurface(&m_paint->surface);
-        onSurface.frameRegion(frame, ColorValue(result.lines[11]));
-    }
+    frameSurface(m_paint->surface, in, result);
 
     // Presenting only shows the surface: the paint event it causes does not draw again.
-    if (!m_paint->inPaintEvent) {
-        m_paint->presentPending = true;
+    if (!m_paint->inPaintEvent)
         update();
-    }
+}
+
+void XPButton::markShownAnew()
+{
+    if (!m_paint)
+        m_paint.reset(new PaintState);
+    m_paint->shownAnew = true;
 }
 
 void XPButton::paintEvent(QPaintEvent *e)
@@ -377,14 +373,17 @@ void XPButton::paintEvent(QPaintEvent *e)
     Q_UNUSED(e)
     if (!m_paint)
         m_paint.reset(new PaintState);
-    if (!m_paint->presentPending || m_DrawingDelayed || m_paint->surface.size() != size()) {
-        // The window needs painting (shown, uncovered): the paint handler draws once.
+    // The paint of a window that was shown anew, or whose surface no longer fits it, is the
+    // platform's paint: the paint handler draws once. Every other paint event (presenting, or
+    // the toolkit repainting after a change of the widget's enabled state, font or mask) only
+    // shows what was drawn, so that a delay of drawing holds.
+    if (m_paint->shownAnew || m_paint->surface.size() != size()) {
+        m_paint->shownAnew = false;
         m_DrawingDelayed = false;
         m_paint->inPaintEvent = true;
         RedrawButton();
         m_paint->inPaintEvent = false;
     }
-    m_paint->presentPending = false;
     if (m_paint->surface.isNull())
         return;
     QPainter p(this);

@@ -32,6 +32,56 @@ constexpr int kFreshPiecesPerLine = 2;
 constexpr int kBaseFirstShareNumerator = 7;
 constexpr int kBaseFirstShareDenominator = 10;
 
+// The diff of one line: the colour runs that make its characters show the colours of their classes.
+struct LineDiff {
+    std::vector<RichTextBox::ColourRun> &runs;  // what must change, neighbours of one colour merged
+    std::vector<RichTextBox::ColourRun> &marks; // of a large range: every run not in the normal colour
+    bool anyUncoloured = false;                 // a character that no run covers
+    int pieces = 0;                             // pieces of one format seen
+};
+
+// Adds to the diff the characters of the line whose class colour differs from the colour they
+// show; previousEnd is where the line before ends (a run may go on over the line break).
+void diffLine(const RichTextBox::LineRead &l, const qint8 *cls, const QRgb *colours, bool large, int previousEnd,
+              LineDiff &d)
+{
+    const QRgb normal = colours[syntax::Normal];
+    const int n = int(l.text.size());
+    int offset = 0;
+    for (const RichTextBox::ShownColour &piece : l.shown) {
+        ++d.pieces;
+        const int from = offset;
+        const int to = qMin(n, offset + piece.length);
+        offset = to;
+        for (int k = from; k < to; ++k) {
+            if (cls[k] == syntax::Uncoloured) {
+                d.anyUncoloured = true;
+                continue;
+            }
+            const QRgb want = colours[cls[k]];
+            const int pos = l.start + k;
+            if (large && want != normal) {
+                if (!d.marks.empty() && d.marks.back().colour == want && d.marks.back().start + d.marks.back().length == pos)
+                    ++d.marks.back().length;
+                else
+                    d.marks.push_back({pos, 1, want});
+            }
+            if (piece.colour == qint64(want))
+                continue;
+            // Joined with the run before it, also over the line break between them.
+            if (!d.runs.empty() && d.runs.back().colour == want) {
+                RichTextBox::ColourRun &last = d.runs.back();
+                const int lastEnd = last.start + last.length;
+                if (lastEnd == pos || (lastEnd == previousEnd && pos == previousEnd + 2)) {
+                    last.length = pos + 1 - last.start;
+                    continue;
+                }
+            }
+            d.runs.push_back({pos, 1, want});
+        }
+    }
+}
+
 } // namespace
 
 struct VEXA_RTBSyntax::ColorizerState
@@ -212,9 +262,8 @@ bool VEXA_RTBSyntax::ColorizeLines(int firstLine, int lastLine)
 
     st.runs.clear();
     st.marks.clear();
+    LineDiff diff{st.runs, st.marks};
     bool anyRun = false;
-    bool anyUncoloured = false;
-    int pieces = 0;
     int rangeFrom = -1;
     int rangeTo = 0;
     int previousEnd = -3; // CR LF position where the previous line ends
@@ -230,48 +279,14 @@ bool VEXA_RTBSyntax::ColorizeLines(int firstLine, int lastLine)
         }
         syntax::classesOf(st.lineRuns, n, st.classes);
 
-        // The characters whose colour differs from the one they show.
-        const qint8 *cls = st.classes.data();
-        int offset = 0;
-        for (const RichTextBox::ShownColour &piece : l.shown) {
-            ++pieces;
-            const int from = offset;
-            const int to = qMin(n, offset + piece.length);
-            offset = to;
-            for (int k = from; k < to; ++k) {
-                if (cls[k] == syntax::Uncoloured) {
-                    anyUncoloured = true;
-                    continue;
-                }
-                const QRgb want = colours[cls[k]];
-                const int pos = l.start + k;
-                if (large && want != normal) {
-                    if (!st.marks.empty() && st.marks.back().colour == want && st.marks.back().start + st.marks.back().length == pos)
-                        ++st.marks.back().length;
-                    else
-                        st.marks.push_back({pos, 1, want});
-                }
-                if (piece.colour == qint64(want))
-                    continue;
-                // Joined with the run before it, also over the line break between them.
-                if (!st.runs.empty() && st.runs.back().colour == want) {
-                    RichTextBox::ColourRun &last = st.runs.back();
-                    const int lastEnd = last.start + last.length;
-                    if (lastEnd == pos || (lastEnd == previousEnd && pos == previousEnd + 2)) {
-                        last.length = pos + 1 - last.start;
-                        continue;
-                    }
-                }
-                st.runs.push_back({pos, 1, want});
-            }
-        }
+        diffLine(l, st.classes.data(), colours, large, previousEnd, diff);
         previousEnd = l.start + n;
     });
 
     // Text that shows no colours yet takes the normal colour in one step and then only the runs of
     // the other colours.
-    const bool baseFirst = large && !anyUncoloured && !st.runs.empty()
-                           && pieces <= kFreshPiecesPerLine * (lastLine - firstLine + 1)
+    const bool baseFirst = large && !diff.anyUncoloured && !st.runs.empty()
+                           && diff.pieces <= kFreshPiecesPerLine * (lastLine - firstLine + 1)
                            && st.marks.size() * kBaseFirstShareDenominator < st.runs.size() * kBaseFirstShareNumerator;
     if (baseFirst) {
         st.runs.clear();

@@ -3,16 +3,11 @@
 #include "controls/syntax_editor/ControlError.h"
 #include "platform/Cp1252.h"
 #include "platform/FileWrite.h"
-#include "platform/RichFormat.h"
 #include "platform/SystemColors.h"
-#include "platform/Rtf.h"
 
 #include <QFile>
 #include <QPrinter>
 #include <QScopedValueRollback>
-#include <QTextBlock>
-#include <QTextDocument>
-#include <QTextDocumentFragment>
 
 #include <memory>
 
@@ -20,19 +15,9 @@
 
 namespace {
 
-const int ProtectedProperty = QTextFormat::UserProperty + 0x5300;
-
 bool startsAsRtf(const QString &value)
 {
     return value.startsWith(QLatin1String("{\\rtf"));
-}
-
-// Text for the document: line breaks as block separators.
-QString documentText(const QString &value)
-{
-    QString t = RichTextBox::normalizeLineEnds(value);
-    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    return t;
 }
 
 // Whole-word test of Find: the characters around a match are not part of a word.
@@ -71,15 +56,9 @@ bool toBool(const QVariant &v)
 
 void VEXA_RTBSyntax::initPassThrough()
 {
-    // Colour values naming system colours read through the one palette table of the controls.
-    static const bool resolverInstalled = []() {
-        richformat::setSystemColorResolver([](int index) { return systemColor(index); });
-        return true;
-    }();
-    Q_UNUSED(resolverInstalled)
     m_boxHandle = nextHandle();
     m_BackColor = 0x80000005u; // the window colour
-    m_Font = std::make_shared<StdFont>(rtb->font());
+    m_Font = std::make_shared<StdFont>(rtb->textFont());
     m_fontConnection = connect(m_Font.get(), &StdFont::changed, this, [this]() { applyFont(); });
     applySelectionVisibility();
 }
@@ -161,7 +140,7 @@ bool VEXA_RTBSyntax::AutoVerbMenu() const
 void VEXA_RTBSyntax::setAutoVerbMenu(bool New_AutoVerbMenu)
 {
     m_AutoVerbMenu = New_AutoVerbMenu;
-    rtb->setContextMenuPolicy(New_AutoVerbMenu ? Qt::DefaultContextMenu : Qt::NoContextMenu);
+    rtb->setVerbMenu(New_AutoVerbMenu);
     PropertyChanged(QStringLiteral("AutoVerbMenu"));
 }
 
@@ -204,7 +183,7 @@ void VEXA_RTBSyntax::setBorderStyle(qint32 New_BorderStyle)
     if (New_BorderStyle != 0 && New_BorderStyle != 1)
         throw ControlError(ControlError::InvalidPropertyValue, "Invalid property value");
     m_BorderStyle = New_BorderStyle;
-    rtb->setFrameShape(New_BorderStyle ? QFrame::StyledPanel : QFrame::NoFrame);
+    rtb->setBorder(New_BorderStyle != 0);
     PropertyChanged(QStringLiteral("BorderStyle"));
 }
 
@@ -262,8 +241,7 @@ void VEXA_RTBSyntax::applyFont()
 {
     if (!m_Font)
         return;
-    rtb->setFont(m_Font->font());
-    rtb->setTabStopDistance(rtb->logicalDpiX() / 2.0);
+    rtb->setTextFont(m_Font->font());
 }
 
 bool VEXA_RTBSyntax::HideSelection() const
@@ -304,14 +282,12 @@ void VEXA_RTBSyntax::setHWnd(qint32 New_hWnd)
 
 bool VEXA_RTBSyntax::Locked() const
 {
-    return rtb->isReadOnly();
+    return rtb->locked();
 }
 
 void VEXA_RTBSyntax::setLocked(bool New_Locked)
 {
-    rtb->setReadOnly(New_Locked);
-    if (New_Locked)
-        rtb->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    rtb->setLocked(New_Locked);
     PropertyChanged(QStringLiteral("Locked"));
 }
 
@@ -337,7 +313,7 @@ void VEXA_RTBSyntax::setMouseIcon(const std::shared_ptr<QPixmap> &New_MouseIcon)
 {
     m_MouseIcon = New_MouseIcon;
     if (m_MousePointer == 99 && m_MouseIcon && !m_MouseIcon->isNull())
-        rtb->viewport()->setCursor(QCursor(*m_MouseIcon));
+        rtb->setViewCursor(QCursor(*m_MouseIcon));
     PropertyChanged(QStringLiteral("MouseIcon"));
 }
 
@@ -371,9 +347,9 @@ void VEXA_RTBSyntax::setMousePointer(qint32 New_MousePointer)
     m_MousePointer = New_MousePointer;
     if (New_MousePointer == 99) {
         if (m_MouseIcon && !m_MouseIcon->isNull())
-            rtb->viewport()->setCursor(QCursor(*m_MouseIcon));
+            rtb->setViewCursor(QCursor(*m_MouseIcon));
     } else {
-        rtb->viewport()->setCursor(shapes[New_MousePointer]);
+        rtb->setViewCursor(shapes[New_MousePointer]);
     }
     PropertyChanged(QStringLiteral("MousePointer"));
 }
@@ -457,18 +433,16 @@ void VEXA_RTBSyntax::LoadFile(const QString &bstrFilename, const QVariant &vFile
     const QByteArray bytes = f.readAll();
     f.close();
     if (type == 0) {
-        rtb->replaceAll([&](QTextCursor &c) { rtf::read(bytes, c.document()); });
+        rtb->setRtf(bytes);
     } else {
-        const QString text = documentText(cp1252::decode(bytes));
-        rtb->replaceAll([&](QTextCursor &c) { c.insertText(text); });
+        rtb->loadPlainText(cp1252::decode(bytes));
     }
     m_FileName = bstrFilename;
 }
 
 void VEXA_RTBSyntax::Refresh()
 {
-    rtb->viewport()->update();
-    rtb->viewport()->repaint();
+    rtb->refresh();
 }
 
 void VEXA_RTBSyntax::SaveFile(const QString &bstrFilename, const QVariant &vFlags)
@@ -476,7 +450,7 @@ void VEXA_RTBSyntax::SaveFile(const QString &bstrFilename, const QVariant &vFlag
     const int type = vFlags.isValid() && !vFlags.isNull() ? toInt(vFlags) : 0;
     if (type != 0 && type != 1)
         throw ControlError(ControlError::InvalidPropertyValue, "Invalid property value");
-    const QByteArray bytes = type == 0 ? rtf::write(*rtb->document()) : cp1252::encode(rtb->text());
+    const QByteArray bytes = type == 0 ? rtb->rtf() : cp1252::encode(rtb->text());
     if (!writeFileWhole(bstrFilename, bytes))
         throw ControlError(ControlError::PathFileAccessError, "Path/File access error");
 }
@@ -486,15 +460,7 @@ void VEXA_RTBSyntax::SelPrint(QPrinter *lHDC, const QVariant &vStartDoc)
     Q_UNUSED(vStartDoc)
     if (!lHDC)
         throw ControlError(ControlError::InvalidPropertyValue, "Invalid property value");
-    const QTextCursor c = rtb->textCursor();
-    QTextDocument doc;
-    doc.setDefaultFont(rtb->font());
-    QTextCursor into(&doc);
-    if (c.hasSelection())
-        into.insertFragment(c.selection());
-    else
-        into.insertFragment(QTextDocumentFragment(rtb->document()));
-    doc.print(lHDC);
+    rtb->print(lHDC);
 }
 
 namespace {
@@ -548,14 +514,7 @@ void VEXA_RTBSyntax::UpTo(const QString &bstrCharacterSet, const QVariant &vForw
 
 namespace {
 
-// Applies a format change to the box's selection without reporting a change of the text.
-template <typename F> void formatSelection(RichTextBox *box, F &&f)
-{
-    RichTextBox::QuietScope quiet(box);
-    QTextCursor c = box->textCursor();
-    f(c);
-    box->setTextCursor(c);
-}
+using SelFormat = RichTextBox::SelFormat;
 
 } // namespace
 
@@ -563,75 +522,72 @@ template <typename F> void formatSelection(RichTextBox *box, F &&f)
     requireRunMode(ControlError::GetNotPermitted); \
     return (expr)
 
-QVariant VEXA_RTBSyntax::SelAlignment() const { RUN_TIME_READ(richformat::selAlignment(rtb->textCursor())); }
+QVariant VEXA_RTBSyntax::SelAlignment() const { RUN_TIME_READ(rtb->selFormat(SelFormat::Alignment)); }
 void VEXA_RTBSyntax::setSelAlignment(const QVariant &v)
 {
     requireRunMode(ControlError::SetNotPermitted);
     const int a = toInt(v);
     bool ok = true;
-    formatSelection(rtb, [&](QTextCursor &c) { ok = richformat::setSelAlignment(c, a); });
+    ok = rtb->setSelFormat(SelFormat::Alignment, a);
     if (!ok)
         throw ControlError(ControlError::InvalidPropertyValue, "Invalid property value");
 }
 
-QVariant VEXA_RTBSyntax::SelBold() const { RUN_TIME_READ(richformat::selBold(rtb->textCursor())); }
+QVariant VEXA_RTBSyntax::SelBold() const { RUN_TIME_READ(rtb->selFormat(SelFormat::Bold)); }
 void VEXA_RTBSyntax::setSelBold(const QVariant &v)
 {
     requireRunMode(ControlError::SetNotPermitted);
     const bool on = toBool(v);
-    formatSelection(rtb, [&](QTextCursor &c) { richformat::setSelBold(c, on); });
+    rtb->setSelFormat(SelFormat::Bold, on);
 }
 
-QVariant VEXA_RTBSyntax::SelItalic() const { RUN_TIME_READ(richformat::selItalic(rtb->textCursor())); }
+QVariant VEXA_RTBSyntax::SelItalic() const { RUN_TIME_READ(rtb->selFormat(SelFormat::Italic)); }
 void VEXA_RTBSyntax::setSelItalic(const QVariant &v)
 {
     requireRunMode(ControlError::SetNotPermitted);
     const bool on = toBool(v);
-    formatSelection(rtb, [&](QTextCursor &c) { richformat::setSelItalic(c, on); });
+    rtb->setSelFormat(SelFormat::Italic, on);
 }
 
-QVariant VEXA_RTBSyntax::SelStrikethru() const { RUN_TIME_READ(richformat::selStrikethru(rtb->textCursor())); }
+QVariant VEXA_RTBSyntax::SelStrikethru() const { RUN_TIME_READ(rtb->selFormat(SelFormat::Strikethru)); }
 void VEXA_RTBSyntax::setSelStrikethru(const QVariant &v)
 {
     requireRunMode(ControlError::SetNotPermitted);
     const bool on = toBool(v);
-    formatSelection(rtb, [&](QTextCursor &c) { richformat::setSelStrikethru(c, on); });
+    rtb->setSelFormat(SelFormat::Strikethru, on);
 }
 
-QVariant VEXA_RTBSyntax::SelUnderline() const { RUN_TIME_READ(richformat::selUnderline(rtb->textCursor())); }
+QVariant VEXA_RTBSyntax::SelUnderline() const { RUN_TIME_READ(rtb->selFormat(SelFormat::Underline)); }
 void VEXA_RTBSyntax::setSelUnderline(const QVariant &v)
 {
     requireRunMode(ControlError::SetNotPermitted);
     const bool on = toBool(v);
-    formatSelection(rtb, [&](QTextCursor &c) { richformat::setSelUnderline(c, on); });
+    rtb->setSelFormat(SelFormat::Underline, on);
 }
 
-QVariant VEXA_RTBSyntax::SelBullet() const { RUN_TIME_READ(richformat::selBullet(rtb->textCursor())); }
+QVariant VEXA_RTBSyntax::SelBullet() const { RUN_TIME_READ(rtb->selFormat(SelFormat::Bullet)); }
 void VEXA_RTBSyntax::setSelBullet(const QVariant &v)
 {
     requireRunMode(ControlError::SetNotPermitted);
     const bool on = toBool(v);
     const int indent = int(std::nearbyint(m_BulletIndent));
-    formatSelection(rtb, [&](QTextCursor &c) {
-        richformat::setSelBullet(c, on);
-        if (on)
-            richformat::setSelBulletIndent(c, indent);
-    });
+    rtb->setSelFormat(SelFormat::Bullet, on);
+    if (on)
+        rtb->setSelFormat(SelFormat::BulletIndent, indent);
 }
 
-QVariant VEXA_RTBSyntax::SelCharOffset() const { RUN_TIME_READ(richformat::selCharOffset(rtb->textCursor())); }
+QVariant VEXA_RTBSyntax::SelCharOffset() const { RUN_TIME_READ(rtb->selFormat(SelFormat::CharOffset)); }
 void VEXA_RTBSyntax::setSelCharOffset(const QVariant &v)
 {
     requireRunMode(ControlError::SetNotPermitted);
     const int twips = toInt(v);
-    formatSelection(rtb, [&](QTextCursor &c) { richformat::setSelCharOffset(c, twips); });
+    rtb->setSelFormat(SelFormat::CharOffset, twips);
 }
 
 QString VEXA_RTBSyntax::SelRTF() const
 {
     requireRunMode(ControlError::GetNotPermitted);
-    const QTextCursor c = rtb->textCursor();
-    return QString::fromLatin1(rtf::write(*rtb->document(), c.selectionStart(), c.selectionEnd()));
+    return QString::fromLatin1(rtb->selRtf());
 }
 
 void VEXA_RTBSyntax::setSelRTF(const QString &New_SelRTF)
@@ -639,19 +595,19 @@ void VEXA_RTBSyntax::setSelRTF(const QString &New_SelRTF)
     requireRunMode(ControlError::SetNotPermitted);
     if (startsAsRtf(New_SelRTF)) {
         const QByteArray bytes = cp1252::encode(New_SelRTF);
-        rtb->editSelection([&](QTextCursor &c) { rtf::insert(bytes, c); });
+        rtb->setSelRtf(bytes);
     } else {
         rtb->setSelText(New_SelRTF);
     }
 }
 
-QVariant VEXA_RTBSyntax::SelTabCount() const { RUN_TIME_READ(richformat::selTabCount(rtb->textCursor())); }
+QVariant VEXA_RTBSyntax::SelTabCount() const { RUN_TIME_READ(rtb->selFormat(SelFormat::TabCount)); }
 void VEXA_RTBSyntax::setSelTabCount(const QVariant &v)
 {
     requireRunMode(ControlError::SetNotPermitted);
     const int n = toInt(v);
     bool ok = true;
-    formatSelection(rtb, [&](QTextCursor &c) { ok = richformat::setSelTabCount(c, n); });
+    ok = rtb->setSelFormat(SelFormat::TabCount, n);
     if (!ok)
         throw ControlError(ControlError::InvalidPropertyValue, "Invalid property value");
 }
@@ -659,11 +615,10 @@ void VEXA_RTBSyntax::setSelTabCount(const QVariant &v)
 QVariant VEXA_RTBSyntax::SelTabs(qint16 Index) const
 {
     requireRunMode(ControlError::GetNotPermitted);
-    const QTextCursor c = rtb->textCursor();
-    const QVariant count = richformat::selTabCount(c);
+    const QVariant count = rtb->selFormat(SelFormat::TabCount);
     if (!count.isNull() && (Index < 0 || Index >= count.toInt()))
         throw ControlError(ControlError::InvalidPropertyArrayIndex, "Invalid property array index");
-    return richformat::selTabs(c, Index);
+    return rtb->selTab(Index);
 }
 
 void VEXA_RTBSyntax::setSelTabs(qint16 Index, const QVariant &v)
@@ -671,12 +626,12 @@ void VEXA_RTBSyntax::setSelTabs(qint16 Index, const QVariant &v)
     requireRunMode(ControlError::SetNotPermitted);
     const int twips = toInt(v);
     bool ok = true;
-    formatSelection(rtb, [&](QTextCursor &c) { ok = richformat::setSelTabs(c, Index, twips); });
+    ok = rtb->setSelTab(Index, twips);
     if (!ok)
         throw ControlError(ControlError::InvalidPropertyArrayIndex, "Invalid property array index");
 }
 
-QVariant VEXA_RTBSyntax::SelColor() const { RUN_TIME_READ(richformat::selColor(rtb->textCursor())); }
+QVariant VEXA_RTBSyntax::SelColor() const { RUN_TIME_READ(rtb->selFormat(SelFormat::Color)); }
 void VEXA_RTBSyntax::setSelColor(const QVariant &v)
 {
     requireRunMode(ControlError::SetNotPermitted);
@@ -685,76 +640,52 @@ void VEXA_RTBSyntax::setSelColor(const QVariant &v)
     if (v.isNull() || !okNumber || n < 0 || n > 0xFFFFFFFFLL)
         throw ControlError(ControlError::InvalidPropertyValue, "Invalid property value");
     bool ok = true;
-    formatSelection(rtb, [&](QTextCursor &c) { ok = richformat::setSelColor(c, quint32(n)); });
+    ok = rtb->setSelFormat(SelFormat::Color, quint32(n));
     if (!ok)
         throw ControlError(ControlError::InvalidPropertyValue, "Invalid property value");
 }
 
-QVariant VEXA_RTBSyntax::SelHangingIndent() const { RUN_TIME_READ(richformat::selHangingIndent(rtb->textCursor())); }
+QVariant VEXA_RTBSyntax::SelHangingIndent() const { RUN_TIME_READ(rtb->selFormat(SelFormat::HangingIndent)); }
 void VEXA_RTBSyntax::setSelHangingIndent(const QVariant &v)
 {
     requireRunMode(ControlError::SetNotPermitted);
     const int twips = toInt(v);
-    formatSelection(rtb, [&](QTextCursor &c) { richformat::setSelHangingIndent(c, twips); });
+    rtb->setSelFormat(SelFormat::HangingIndent, twips);
 }
 
-QVariant VEXA_RTBSyntax::SelIndent() const { RUN_TIME_READ(richformat::selIndent(rtb->textCursor())); }
+QVariant VEXA_RTBSyntax::SelIndent() const { RUN_TIME_READ(rtb->selFormat(SelFormat::Indent)); }
 void VEXA_RTBSyntax::setSelIndent(const QVariant &v)
 {
     requireRunMode(ControlError::SetNotPermitted);
     const int twips = toInt(v);
-    formatSelection(rtb, [&](QTextCursor &c) { richformat::setSelIndent(c, twips); });
+    rtb->setSelFormat(SelFormat::Indent, twips);
 }
 
-QVariant VEXA_RTBSyntax::SelRightIndent() const { RUN_TIME_READ(richformat::selRightIndent(rtb->textCursor())); }
+QVariant VEXA_RTBSyntax::SelRightIndent() const { RUN_TIME_READ(rtb->selFormat(SelFormat::RightIndent)); }
 void VEXA_RTBSyntax::setSelRightIndent(const QVariant &v)
 {
     requireRunMode(ControlError::SetNotPermitted);
     const int twips = toInt(v);
-    formatSelection(rtb, [&](QTextCursor &c) { richformat::setSelRightIndent(c, twips); });
+    rtb->setSelFormat(SelFormat::RightIndent, twips);
 }
 
 QVariant VEXA_RTBSyntax::SelProtected() const
 {
     requireRunMode(ControlError::GetNotPermitted);
-    const QTextCursor c = rtb->textCursor();
-    if (!c.hasSelection())
-        return c.charFormat().boolProperty(ProtectedProperty);
-    // The value shared by every selected character, or null when they differ.
-    const QTextDocument *doc = rtb->document();
-    const int from = c.selectionStart();
-    const int to = c.selectionEnd();
-    QVariant shared;
-    for (QTextBlock b = doc->findBlock(from); b.isValid() && b.position() < to; b = b.next()) {
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            const QTextFragment f = it.fragment();
-            if (f.position() + f.length() <= from || f.position() >= to)
-                continue;
-            const bool on = f.charFormat().boolProperty(ProtectedProperty);
-            if (!shared.isValid())
-                shared = on;
-            else if (shared.toBool() != on)
-                return QVariant();
-        }
-    }
-    return shared.isValid() ? shared : QVariant(false);
+    return rtb->selFormat(SelFormat::Protected);
 }
 
 void VEXA_RTBSyntax::setSelProtected(const QVariant &v)
 {
     requireRunMode(ControlError::SetNotPermitted);
     const bool on = toBool(v);
-    formatSelection(rtb, [&](QTextCursor &c) {
-        QTextCharFormat f;
-        f.setProperty(ProtectedProperty, on);
-        c.mergeCharFormat(f);
-    });
+    rtb->setSelFormat(SelFormat::Protected, on);
 }
 
 QString VEXA_RTBSyntax::TextRTF() const
 {
     requireRunMode(ControlError::GetNotPermitted);
-    return QString::fromLatin1(rtf::write(*rtb->document()));
+    return QString::fromLatin1(rtb->rtf());
 }
 
 void VEXA_RTBSyntax::setTextRTF(const QString &New_TextRTF)
@@ -764,7 +695,7 @@ void VEXA_RTBSyntax::setTextRTF(const QString &New_TextRTF)
         const QScopedValueRollback<bool> colouring(IsColorizing, true);
         if (startsAsRtf(New_TextRTF)) {
             const QByteArray bytes = cp1252::encode(New_TextRTF);
-            rtb->replaceAll([&](QTextCursor &c) { rtf::read(bytes, c.document()); });
+            rtb->setRtf(bytes);
         } else {
             rtb->setText(New_TextRTF);
         }

@@ -145,12 +145,12 @@ void VEXA_RTBSyntax::UserControl_WriteProperties(PropertyBag &PropBag) const
     PropBag.WriteColor(QStringLiteral("ForeColor"), m_ForeColor, 0);
     PropBag.WriteLong(QStringLiteral("BorderStyle"), m_BorderStyle, 1);
     PropBag.WriteSingle(QStringLiteral("BulletIndent"), m_BulletIndent, 0);
-    PropBag.WriteBool(QStringLiteral("Enabled"), rtb->isEnabled(), true);
+    PropBag.WriteBool(QStringLiteral("Enabled"), Enabled(), true);
     PropBag.WriteText(QStringLiteral("FileName"), m_FileName, QString());
     PropBag.WriteFont(QStringLiteral("Font"), m_Font, std::make_shared<StdFont>(AmbientFont()));
     PropBag.WriteBool(QStringLiteral("HideSelection"), m_HideSelection, true);
     PropBag.WriteLong(QStringLiteral("hWnd"), m_hWnd, 0);
-    PropBag.WriteBool(QStringLiteral("Locked"), rtb->isReadOnly(), false);
+    PropBag.WriteBool(QStringLiteral("Locked"), rtb->locked(), false);
     PropBag.WriteLong(QStringLiteral("MaxLength"), rtb->maxLength(), 0);
     PropBag.WritePicture(QStringLiteral("MouseIcon"), pictureOf(m_MouseIcon), nullptr);
     PropBag.WriteLong(QStringLiteral("MousePointer"), m_MousePointer, 0);

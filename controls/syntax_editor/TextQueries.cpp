@@ -1,10 +1,6 @@
 #include "controls/syntax_editor/VEXA_RTBSyntax.h"
 
-#include <QScrollBar>
 #include <QSet>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
 
 #include <algorithm>
 #include <limits>
@@ -30,17 +26,7 @@ int VEXA_RTBSyntax::LineIndex(int line) const
 
 QChar VEXA_RTBSyntax::CharAt(int pos) const
 {
-    if (pos < 0 || pos >= rtb->textLength())
-        return QChar();
-    const int line = rtb->lineFromChar(pos);
-    const int offset = pos - rtb->lineStart(line);
-    const int length = rtb->lineLength(line);
-    if (offset == length)
-        return QChar(13);
-    if (offset > length)
-        return QChar(10);
-    const QTextBlock block = rtb->document()->findBlockByNumber(line);
-    return rtb->document()->characterAt(block.position() + offset);
+    return rtb->charAt(pos);
 }
 
 int VEXA_RTBSyntax::ClampPos(int pos) const
@@ -62,11 +48,14 @@ qint16 VEXA_RTBSyntax::HiWord(qint32 DWord)
 
 QVariant VEXA_RTBSyntax::GetPosFromChar(qint32 lSelStart) const
 {
-    QTextCursor c(rtb->document());
-    c.setPosition(rtb->toDocPos(lSelStart));
-    const QRect r = rtb->cursorRect(c);
+    const QRect r = rtb->caretRect(lSelStart);
     const quint32 packed = (quint32(quint16(qint16(r.top()))) << 16) | quint32(quint16(qint16(r.left())));
     return QVariant(qint32(packed));
+}
+
+QPoint VEXA_RTBSyntax::ViewOrigin() const
+{
+    return rtb->mapTo(this, rtb->viewOrigin());
 }
 
 // ---- Script analysis ------------------------------------------------------------------------
@@ -143,10 +132,8 @@ QString VEXA_RTBSyntax::GlobalAccumCount()
 qint32 VEXA_RTBSyntax::CountBlocks() const
 {
     qint32 balance = 0;
-    for (QTextBlock b = rtb->document()->begin(); b.isValid(); b = b.next()) {
-        const QString line = b.text();
-        balance += qint32(line.count(QLatin1Char('{'))) - qint32(line.count(QLatin1Char('}')));
-    }
+    const QString text = rtb->text();
+    balance += qint32(text.count(QLatin1Char('{'))) - qint32(text.count(QLatin1Char('}')));
     return balance;
 }
 
@@ -239,9 +226,7 @@ qint32 VEXA_RTBSyntax::GetLineCount() const
 
 void VEXA_RTBSyntax::LineScroll(qint32 Lines)
 {
-    QScrollBar *bar = rtb->verticalScrollBar();
-    const qint64 target = qint64(bar->value()) + Lines;
-    bar->setValue(int(std::clamp<qint64>(target, bar->minimum(), bar->maximum())));
+    rtb->scrollLines(Lines);
 }
 
 qint32 VEXA_RTBSyntax::GetCurrentLine() const

@@ -47,8 +47,6 @@ public:
     // The host's ambient font: the default of a stored font that is missing.
     QFont AmbientFont() const;
 
-    // The inner box (for the control's own parts and for tests).
-    RichTextBox *box() const { return rtb; }
     // Takes on at once the size the control (and so its box) was given while hidden, instead of
     // at the next show: a whole text put in after it is laid out once, not again when shown.
     void ApplyPendingSize();
@@ -122,6 +120,8 @@ public:
     // Where a position's caret stands in the box's viewport, in pixels: x in the low 16 bits,
     // y in the high 16 bits (a qint32 inside the variant).
     QVariant GetPosFromChar(qint32 lSelStart) const;
+    // Where the box's viewport (the origin of GetPosFromChar) lies inside the control, in pixels.
+    QPoint ViewOrigin() const;
     // 1-based position of the first occurrence of the name that begins a line (at the start of
     // the text or after a line feed), -1 when there is none. Case-sensitive; the name may be the
     // start of a longer word.

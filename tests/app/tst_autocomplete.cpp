@@ -3,6 +3,8 @@
 
 #include "app/ReferenceFixture.h"
 #include "app/Undo.h"
+#include "platform/RichTextBoxProbe.h"
+#include "controls/syntax_editor/EditorBox.h"
 
 #include "app/ScriptRefDb.h"
 
@@ -35,7 +37,7 @@ QStringList listEntries(const QListWidget *list)
 // Types the keys into the editor; "\b" is Backspace and "\x1b" Escape.
 void typeKeys(frmMain &frm, const QString &keys)
 {
-    QWidget *box = frm.VEXA_RTBSyntax1->box();
+    QWidget *box = boxOf(frm.VEXA_RTBSyntax1);
     for (const QChar ch : keys) {
         if (ch == QLatin1Char('\b'))
             QTest::keyClick(box, Qt::Key_Backspace);
@@ -148,7 +150,7 @@ void tst_AutoComplete::completion()
     QVERIFY(M().History.RedoList().isEmpty());
     QVERIFY(!frm.SkipAutoComplete);
     if (listShown)
-        QCOMPARE(frm.focusWidget(), static_cast<QWidget *>(ed->box()));
+        QVERIFY(boxHoldsFocus(frm, ed));
 }
 
 void tst_AutoComplete::recordsOfOneCompletion()
@@ -260,7 +262,7 @@ void tst_AutoComplete::endStateInsideAScript()
     QCOMPARE(frm.List4->currentRow(), 0);
     QVERIFY(!frm.Picture2->isHidden());
     QCOMPARE(frm.Picture2->text(), help);
-    QCOMPARE(frm.focusWidget(), static_cast<QWidget *>(ed->box()));
+    QVERIFY(boxHoldsFocus(frm, ed));
 
     QList<ExpectedRecord> expected;
     for (const ExpectedRecord &r : records)
@@ -295,7 +297,7 @@ void tst_AutoComplete::typingOnChoosesTheFirstEntryAgain()
     VEXA_RTBSyntax *ed = frm.VEXA_RTBSyntax1;
     ed->setText(QString());
     typeKeys(frm, QStringLiteral("tr"));
-    QTest::keyClick(ed->box(), Qt::Key_Down);
+    QTest::keyClick(boxOf(ed), Qt::Key_Down);
     QCOMPARE(frm.List4->currentRow(), 1);
     QCOMPARE(frm.Picture2->text(), QStringLiteral("accum <n> trigger_if_equal <value> <target> <trigger>"));
 
@@ -322,11 +324,9 @@ void tst_AutoComplete::placedUnderTheCaret()
 
     // The list ends up under the end of the completed word "wait".
     QCOMPARE(ed->SelText(), QStringLiteral("it"));
-    RichTextBox *box = ed->box();
-    QTextCursor at(box->document());
-    at.setPosition(box->toDocPos(ed->Text().size()));
-    const QRect caret(box->viewport()->mapTo(frm.List4->parentWidget(), box->cursorRect(at).topLeft()),
-                      box->cursorRect(at).size());
+    RichTextBox *box = boxOf(ed);
+    const QRect at = RichTextBoxProbe::cursorRect(*box, int(ed->Text().size()));
+    const QRect caret(RichTextBoxProbe::viewport(*box)->mapTo(frm.List4->parentWidget(), at.topLeft()), at.size());
     QVERIFY(!frm.List4->isHidden());
     QCOMPARE(frm.List4->x(), caret.x());
     QVERIFY2(frm.List4->y() > caret.bottom(), "the list lies below the caret's line");
@@ -435,7 +435,7 @@ void tst_AutoComplete::acceptFromTheList()
     QCOMPARE(ed->SelStart(), 24);
     QVERIFY(frm.List4->isHidden());
     QVERIFY(frm.Picture2->isHidden());
-    QCOMPARE(frm.focusWidget(), static_cast<QWidget *>(ed->box()));
+    QVERIFY(boxHoldsFocus(frm, ed));
 }
 
 void tst_AutoComplete::helpBoxStepsAsideWhilePressed()
@@ -516,7 +516,7 @@ void tst_AutoComplete::busyDatabaseIsAskedOncePerRefresh()
 
     // Once the lock is gone, the next refresh reads the usage line again.
     QCOMPARE(writer.exec(QStringLiteral("ROLLBACK")), QString());
-    QTest::keyClick(ed->box(), Qt::Key_Down);
+    QTest::keyClick(boxOf(ed), Qt::Key_Down);
     QCOMPARE(frm.List4->currentRow(), 1);
     QCOMPARE(frm.Picture2->text(), QStringLiteral("accum <n> trigger_if_equal <value> <target> <trigger>"));
 }
@@ -543,11 +543,11 @@ void tst_AutoComplete::userMoveHidesTheList()
     ed->setText(QString());
     typeKeys(frm, QStringLiteral("abc wait"));
     QVERIFY(!frm.List4->isHidden());
-    QTest::keyClick(ed->box(), Qt::Key_Home, Qt::ShiftModifier);
+    QTest::keyClick(boxOf(ed), Qt::Key_Home, Qt::ShiftModifier);
     QCOMPARE(ed->SelLength(), 8);
     QVERIFY(frm.List4->isHidden());
     QVERIFY(frm.Picture2->isHidden());
-    QTest::keyClick(ed->box(), Qt::Key(key));
+    QTest::keyClick(boxOf(ed), Qt::Key(key));
     QTEST(ed->Text(), "text");
     QTEST(ed->SelStart(), "selStart");
     QTEST(ed->SelLength(), "selLength");

@@ -2,6 +2,7 @@
 // and driven through their controls, on the real editor.
 
 #include "app/Module1.h"
+#include "controls/syntax_editor/EditorBox.h"
 #include "app/dialogs/frmAccum.h"
 #include "app/dialogs/frmFind.h"
 #include "app/dialogs/frmGoTo.h"
@@ -533,7 +534,7 @@ void tst_Dialogs::goToLine()
     }
     QCOMPARE(selection(), QStringLiteral("%1:0").arg(caret));
     QCOMPARE(editor()->HideSelection(), false);
-    QVERIFY(editor()->box()->hasFocus() || w().focusWidget() == editor()->box());
+    QVERIFY(boxOf(editor())->hasFocus() || boxHoldsFocus(w(), editor()));
     QVERIFY(!w().GoToDialog());
 }
 

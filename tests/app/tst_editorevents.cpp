@@ -3,6 +3,7 @@
 // the real control.
 
 #include "app/Module1.h"
+#include "controls/syntax_editor/EditorBox.h"
 #include "app/frmMain.h"
 #include "controls/syntax_editor/VEXA_RTBSyntax.h"
 #include "platform/AppPath.h"
@@ -58,7 +59,7 @@ private:
     }
     frmMain &w() { return *m_frm; }
     VEXA_RTBSyntax *editor() { return m_frm->VEXA_RTBSyntax1; }
-    RichTextBox *box() { return m_frm->VEXA_RTBSyntax1->box(); }
+    RichTextBox *box() { return boxOf(m_frm->VEXA_RTBSyntax1); }
     // A text with a selection, put in place without going through the keys.
     void place(const QString &text, int selStart, int selLength)
     {

@@ -2,6 +2,7 @@
 // Tools and Help commands, and the picture toolbar with its hover tick.
 
 #include "app/Module1.h"
+#include "controls/syntax_editor/EditorBox.h"
 #include "app/ToolbarButton.h"
 #include "app/dialogs/frmAccum.h"
 #include "app/dialogs/frmEditScriptRef.h"
@@ -274,11 +275,11 @@ void tst_Menus::shortcutsActOnThePresentState()
     // Opened on an empty text, the menu disables the item ...
     openEditMenu();
     QVERIFY(!w().funSearch->isEnabled());
-    QTest::keyClick(editor()->box(), Qt::Key(key), Qt::ControlModifier);
+    QTest::keyClick(boxOf(editor()), Qt::Key(key), Qt::ControlModifier);
     QCOMPARE(w().FormCount(dialog), 0);
     // ... but once there is text its shortcut works, without the menu being opened again.
-    QTest::keyClicks(editor()->box(), QStringLiteral("abc"));
-    QTest::keyClick(editor()->box(), Qt::Key(key), Qt::ControlModifier);
+    QTest::keyClicks(boxOf(editor()), QStringLiteral("abc"));
+    QTest::keyClick(boxOf(editor()), Qt::Key(key), Qt::ControlModifier);
     QCOMPARE(w().FormCount(dialog), 1);
     QVERIFY(w().funSearch->isEnabled());
 }
@@ -286,21 +287,21 @@ void tst_Menus::shortcutsActOnThePresentState()
 void tst_Menus::editorKeysReachTheMenu()
 {
     showActive();
-    QTest::keyClicks(editor()->box(), QStringLiteral("ab"));
+    QTest::keyClicks(boxOf(editor()), QStringLiteral("ab"));
     QCOMPARE(editor()->Text(), QStringLiteral("ab"));
     // Ctrl+Z is the editor's own key, Ctrl+Y the menu's Redo.
-    QTest::keyClick(editor()->box(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(boxOf(editor()), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(editor()->Text(), QStringLiteral("a"));
-    QTest::keyClick(editor()->box(), Qt::Key_Y, Qt::ControlModifier);
+    QTest::keyClick(boxOf(editor()), Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(editor()->Text(), QStringLiteral("ab"));
 
     place(QStringLiteral("one\r\ntwo"), 0, 0);
-    QTest::keyClick(editor()->box(), Qt::Key_J, Qt::ControlModifier);
+    QTest::keyClick(boxOf(editor()), Qt::Key_J, Qt::ControlModifier);
     QCOMPARE(editor()->Text(), QStringLiteral("//one\r\ntwo"));
-    QTest::keyClick(editor()->box(), Qt::Key_K, Qt::ControlModifier);
+    QTest::keyClick(boxOf(editor()), Qt::Key_K, Qt::ControlModifier);
     QCOMPARE(editor()->Text(), QStringLiteral("one\r\ntwo"));
     // Ctrl+A (not one of the editor's keys) is the menu's Select All.
-    QTest::keyClick(editor()->box(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(boxOf(editor()), Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(selection(), QStringLiteral("0:8"));
 }
 

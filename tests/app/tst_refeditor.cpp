@@ -5,6 +5,8 @@
 #include "app/dialogs/frmEditScriptRef.h"
 #include "platform/ShellOpen.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -265,6 +267,32 @@ private slots:
         QCOMPARE(main->form->FormCount(QStringLiteral("frmEditScriptRef")), 1);
     }
 
+    void controlsAreNamedForScreenReaders()
+    {
+        // The picture buttons have no caption: they are named by their tooltips; the boxes by the
+        // labels beside them (not by the frame around them).
+        open(true, true);
+        auto name = [](QWidget *control) {
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(control);
+            return a ? a->text(QAccessible::Name) : QStringLiteral("<none>");
+        };
+        QCOMPARE(name(w->btnEDIT), QStringLiteral("Edit current"));
+        QCOMPARE(name(w->btnOK), QStringLiteral("Save"));
+        QCOMPARE(name(w->btnCancel), QStringLiteral("Cancel"));
+        QCOMPARE(name(w->btnREFRESH), QStringLiteral("Refresh"));
+        QCOMPARE(name(w->txtCMD), QStringLiteral("Command:"));
+        QCOMPARE(name(w->txtDESCR1), QStringLiteral("Usage:"));
+        QCOMPARE(name(w->txtDESCR2), QStringLiteral("Description:"));
+        QCOMPARE(name(w->fltCMD), QStringLiteral("Filter:"));
+        // A combo box is named by its text; its label is told as the label relation.
+        QAccessibleInterface *combo = QAccessible::queryAccessibleInterface(w->Combo1);
+        QVERIFY(combo);
+        QStringList labels;
+        for (const auto &relation : combo->relations(QAccessible::Label))
+            labels << relation.first->text(QAccessible::Name);
+        QVERIFY2(labels.contains(QStringLiteral("Category:")), qPrintable(labels.join(QLatin1String(", "))));
+    }
+
     void editWithoutACommand()
     {
         open();
@@ -385,6 +413,20 @@ private slots:
         // Refresh takes the typed text.
         w->btnREFRESH_Click();
         QCOMPARE(ids(*w), QStringList({"6"}));
+        // A pick from the list, with the mouse or with Enter in the open list, runs the query.
+        w->Combo1->showPopup();
+        QAbstractItemView *list = w->Combo1->view();
+        QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+        const QRect movement = list->visualRect(list->model()->index(9, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, movement.center());
+        QCOMPARE(w->Combo1->currentText(), QStringLiteral("Movement Related"));
+        QCOMPARE(ids(*w), QStringList({"4", "5"}));
+        w->Combo1->showPopup();
+        QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+        list->setCurrentIndex(list->model()->index(0, 0));
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(w->Combo1->currentText(), QStringLiteral("Level Interaction"));
+        QCOMPARE(ids(*w), QStringList({"1", "2"}));
         QVERIFY(dialogs().messages.isEmpty());
     }
 

@@ -1,6 +1,7 @@
 // The scripting-reference tree: loading from the database, node clicks and double-click insertion.
 
 #include "app/ReferenceFixture.h"
+#include "controls/syntax_editor/EditorBox.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -283,7 +284,7 @@ void tst_Reference::doubleClickInsertsCommand()
     QCOMPARE(ed->SelStart(), selStart);
     QCOMPARE(ed->SelLength(), int(command.size()));
     QCOMPARE(ed->SelText(), command);
-    QCOMPARE(frm.focusWidget(), static_cast<QWidget *>(ed->box()));
+    QVERIFY(boxHoldsFocus(frm, ed));
     // An ordinary change: recorded once for undo, and no completion offered over it.
     QCOMPARE(M().History.UndoList().size(), recordsBefore + 1);
     QCOMPARE(M().History.UndoList().last().Start, selStart);
@@ -295,7 +296,7 @@ void tst_Reference::doubleClickInsertsCommand()
 
     // Typing goes on to be completed as before.
     ed->setSelStart(ed->Text().size());
-    QTest::keyClicks(ed->box(), QStringLiteral(" tr"));
+    QTest::keyClicks(boxOf(ed), QStringLiteral(" tr"));
     QVERIFY(ed->Text().endsWith(QStringLiteral(" trigger")));
     QCOMPARE(ed->SelText(), QStringLiteral("igger"));
     QVERIFY(!frm.List4->isHidden());

@@ -3,6 +3,7 @@
 // control's own undo key to the undo procedure.
 
 #include "app/Module1.h"
+#include "controls/syntax_editor/EditorBox.h"
 #include "app/Undo.h"
 #include "app/frmMain.h"
 #include "controls/syntax_editor/EditorHost.h"
@@ -118,7 +119,7 @@ private:
     }
     void perform(const QString &action)
     {
-        RichTextBox *box = editor->box();
+        RichTextBox *box = boxOf(editor);
         if (action.startsWith(QLatin1String("type:")))
             QTest::keyClicks(box, action.mid(5));
         else if (action.startsWith(QLatin1String("paste:")))
@@ -274,7 +275,7 @@ void TestUndo::twoRecordsWithoutLoad()
 {
     // No load: the first recorded change is the oldest record and cannot be undone.
     QVERIFY(history().UndoList().isEmpty());
-    QTest::keyClicks(editor->box(), QStringLiteral("ab"));
+    QTest::keyClicks(boxOf(editor), QStringLiteral("ab"));
     QCOMPARE(history().UndoList().size(), 2);
 
     Undo(editor);
@@ -302,13 +303,13 @@ void TestUndo::newChangeEmptiesRedo()
 {
     load(QStringLiteral("x"));
     select(1, 0);
-    QTest::keyClicks(editor->box(), QStringLiteral("ab"));
+    QTest::keyClicks(boxOf(editor), QStringLiteral("ab"));
     Undo(editor);
     Undo(editor);
     QCOMPARE(history().RedoList().size(), 2);
     QCOMPARE(editor->Text(), QStringLiteral("x"));
 
-    QTest::keyClicks(editor->box(), QStringLiteral("c"));
+    QTest::keyClicks(boxOf(editor), QStringLiteral("c"));
     QVERIFY(history().RedoList().isEmpty());
     QCOMPARE(history().bytes(), countedBytes());
     Redo(editor);
@@ -321,7 +322,7 @@ void TestUndo::withoutRecordingNothingHappens()
 {
     load(QStringLiteral("x"));
     select(1, 0);
-    QTest::keyClicks(editor->box(), QStringLiteral("ab"));
+    QTest::keyClicks(boxOf(editor), QStringLiteral("ab"));
     M().UndoRecording = false;
     Undo(editor);
     QCOMPARE(editor->Text(), QStringLiteral("xab"));
@@ -347,23 +348,23 @@ void TestUndo::focusGoesToEditor()
 {
     load(QStringLiteral("x"));
     select(1, 0);
-    QTest::keyClicks(editor->box(), QStringLiteral("a"));
+    QTest::keyClicks(boxOf(editor), QStringLiteral("a"));
 
     other->setFocus();
     QTRY_VERIFY(other->hasFocus());
     Undo(editor);
-    QTRY_VERIFY(editor->box()->hasFocus());
+    QTRY_VERIFY(boxOf(editor)->hasFocus());
 
     other->setFocus();
     QTRY_VERIFY(other->hasFocus());
     Undo(editor); // nothing left to undo: the focus still moves
-    QTRY_VERIFY(editor->box()->hasFocus());
+    QTRY_VERIFY(boxOf(editor)->hasFocus());
 
     other->setFocus();
     QTRY_VERIFY(other->hasFocus());
     M().UndoRecording = false;
     Redo(editor);
-    QTRY_VERIFY(editor->box()->hasFocus());
+    QTRY_VERIFY(boxOf(editor)->hasFocus());
     QVERIFY(M().UndoRecording);
 }
 
@@ -371,7 +372,7 @@ void TestUndo::loadResetsHistory()
 {
     load(QStringLiteral("first document"));
     select(5, 0);
-    QTest::keyClicks(editor->box(), QStringLiteral("XYZ"));
+    QTest::keyClicks(boxOf(editor), QStringLiteral("XYZ"));
     Undo(editor);
     QCOMPARE(history().RedoList().size(), 1);
 
@@ -389,7 +390,7 @@ void TestUndo::loadResetsHistory()
 
     // The first change after the load can be undone.
     select(0, 0);
-    QTest::keyClicks(editor->box(), QStringLiteral("q"));
+    QTest::keyClicks(boxOf(editor), QStringLiteral("q"));
     QCOMPARE(editor->Text(), QStringLiteral("q") + second);
     Undo(editor);
     QCOMPARE(editor->Text(), second);
@@ -409,7 +410,7 @@ void TestUndo::unrecordedChangeStartsAgain()
     QFETCH(bool, redo);
     load(QStringLiteral("abc\r\ndef"));
     select(3, 0);
-    QTest::keyClicks(editor->box(), QStringLiteral("xy"));
+    QTest::keyClicks(boxOf(editor), QStringLiteral("xy"));
     if (redo)
         Undo(editor);
     M().UndoRecording = false;
@@ -428,7 +429,7 @@ void TestUndo::unrecordedChangeStartsAgain()
     QCOMPARE(history().bytes(), countedBytes());
     // From here on the history works on the text as it stands.
     select(shown.size(), 0);
-    QTest::keyClicks(editor->box(), QStringLiteral("z"));
+    QTest::keyClicks(boxOf(editor), QStringLiteral("z"));
     Undo(editor);
     QCOMPARE(editor->Text(), shown);
     Redo(editor);
@@ -460,7 +461,7 @@ void TestUndo::randomWalk()
         select(qMin(a, b), qAbs(a - b));
     };
     auto checkSelection = [&]() {
-        const int len = editor->box()->textLength();
+        const int len = boxOf(editor)->textLength();
         QVERIFY(editor->SelStart() >= 0 && editor->SelStart() + editor->SelLength() <= len);
         if (editor->SelLength() > 0) {
             QVERIFY(editor->SelLength() > 1);
@@ -488,15 +489,15 @@ void TestUndo::randomWalk()
             break;
         case 3: // typing over whatever is selected
             selectRandomRange(before);
-            QTest::keyClick(editor->box(), char("ab {"[rng.bounded(4)]));
+            QTest::keyClick(boxOf(editor), char("ab {"[rng.bounded(4)]));
             break;
         case 4: // a line break typed
             select(randomPos(before), 0);
-            QTest::keyClick(editor->box(), Qt::Key_Return);
+            QTest::keyClick(boxOf(editor), Qt::Key_Return);
             break;
         default: // Backspace or Delete
             select(randomPos(before), 0);
-            QTest::keyClick(editor->box(), rng.bounded(2) ? Qt::Key_Backspace : Qt::Key_Delete);
+            QTest::keyClick(boxOf(editor), rng.bounded(2) ? Qt::Key_Backspace : Qt::Key_Delete);
             break;
         }
         if (history().UndoList().size() > records) {
@@ -549,7 +550,7 @@ void TestUndo::historyBound()
     select(50, 0);
     QStringList texts = {editor->Text()};
     for (int i = 0; i < 60; ++i) {
-        QTest::keyClick(editor->box(), 'a');
+        QTest::keyClick(boxOf(editor), 'a');
         texts.append(editor->Text());
         QCOMPARE(history().bytes(), countedBytes());
         QVERIFY(history().bytes() <= limit);
@@ -598,7 +599,7 @@ void TestUndo::tenThousandEditsOnOneMegabyte()
                                 QStringLiteral("\r\n"), QString()};
     const int edits = 10000;
     for (int i = 0; i < edits; ++i) {
-        const int length = editor->box()->textLength();
+        const int length = boxOf(editor)->textLength();
         int at = int(rng.bounded(length));
         if (at > 0 && editor->Text().at(at - 1) == QLatin1Char('\r'))
             --at;
@@ -630,7 +631,7 @@ void TestUndo::boundKeepsNewestRecord()
     load(QStringLiteral("longer than the bound"));
     QCOMPARE(history().UndoList().size(), 1);
     select(0, 0);
-    QTest::keyClicks(editor->box(), QStringLiteral("ab"));
+    QTest::keyClicks(boxOf(editor), QStringLiteral("ab"));
     QCOMPARE(history().UndoList().size(), 1);
     QCOMPARE(history().UndoList().last().TextLen, editor->Text().size());
     Undo(editor);
@@ -642,9 +643,9 @@ void TestUndo::ctrlZReachesUndoOnce()
 {
     load(QStringLiteral("x"));
     select(1, 0);
-    QTest::keyClicks(editor->box(), QStringLiteral("ab"));
+    QTest::keyClicks(boxOf(editor), QStringLiteral("ab"));
     host.undoCalls = 0;
-    QTest::keyClick(editor->box(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(boxOf(editor), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(host.undoCalls, 1);
     QCOMPARE(editor->Text(), QStringLiteral("xa"));
     QCOMPARE(history().RedoList().size(), 1);

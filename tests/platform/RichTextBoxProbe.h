@@ -5,6 +5,7 @@
 #include "platform/RichTextBox.h"
 
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -20,7 +21,12 @@ struct RichTextBoxProbe
     }
     static int blockCount(const RichTextBox &box) { return box.document()->blockCount(); }
     static QWidget *viewport(const RichTextBox &box) { return box.viewport(); }
+    static void editSelection(RichTextBox &box, const std::function<void(QTextCursor &)> &edit) { box.editSelection(edit); }
+    static void replaceAll(RichTextBox &box, const std::function<void(QTextCursor &)> &edit) { box.replaceAll(edit); }
     static QTextDocument *document(const RichTextBox &box) { return box.document(); }
+    static QTextCursor textCursor(const RichTextBox &box) { return box.textCursor(); }
+    static QScrollBar *verticalScrollBar(const RichTextBox &box) { return box.verticalScrollBar(); }
+    static QScrollBar *horizontalScrollBar(const RichTextBox &box) { return box.horizontalScrollBar(); }
 
     // Where the caret before CR LF position pos stands in the viewport.
     static QPoint pointOf(const RichTextBox &box, int pos)
@@ -28,6 +34,14 @@ struct RichTextBoxProbe
         QTextCursor c(box.document());
         c.setPosition(box.toDocPos(pos));
         return box.cursorRect(c).center();
+    }
+
+    // The caret rectangle before CR LF position pos, in the view's pixels, from Qt's own view.
+    static QRect cursorRect(const RichTextBox &box, int pos)
+    {
+        QTextCursor c(box.document());
+        c.setPosition(box.toDocPos(pos));
+        return box.cursorRect(c);
     }
 
     // The data a drag of the selection carries, marked as a drag that started in this box.

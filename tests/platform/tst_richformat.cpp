@@ -1,4 +1,7 @@
 #include "platform/RichFormat.h"
+#include "platform/SystemColors.h"
+
+#include <QGuiApplication>
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -74,7 +77,7 @@ private slots:
     void unformattedTextReadsDocumentDefaults();
     void automaticColourEqualsItsValue();
     void oleColours();
-    void systemColoursGoThroughResolver();
+    void systemColoursComeFromThePaletteTable();
     void indentAndHangingIndent();
     void paragraphWritesTouchSelectedParagraphs_data();
     void paragraphWritesTouchSelectedParagraphs();
@@ -172,24 +175,25 @@ void TestRichFormat::oleColours()
     QVERIFY(!colorFromOle(0x01000000).isValid());
 }
 
-void TestRichFormat::systemColoursGoThroughResolver()
+void TestRichFormat::systemColoursComeFromThePaletteTable()
 {
+    const QPalette saved = QGuiApplication::palette();
+    QPalette p = saved;
+    p.setColor(QPalette::Active, QPalette::Text, QColor(1, 2, 3));
+    QGuiApplication::setPalette(p);
     QTextDocument doc;
     setupDoc(doc, "abc");
     QTextCursor c = select(doc, 0, 3);
-    setSystemColorResolver({});
-    QVERIFY(!colorFromOle(0x80000008).isValid());
-    QVERIFY(!setSelColor(c, 0x80000008));
-    QCOMPARE(selColor(c), QVariant(uint(0)));
-
-    setSystemColorResolver([](int index) { return index == 8 ? QColor(1, 2, 3) : QColor(); });
+    // The one decoding of colour values: system colour 8 is the window text of the palette.
     QCOMPARE(colorFromOle(0x80000008), QColor(1, 2, 3));
-    QVERIFY(!colorFromOle(0x80000005).isValid());
+    QCOMPARE(colorFromOle(0x80000008), colorFromValue(0x80000008));
     QVERIFY(!colorFromOle(0x80010008).isValid());
+    QVERIFY(!colorFromOle(0x800000FF).isValid());
+    QVERIFY(!setSelColor(c, 0x800000FF));
     // Automatic text reads as the window text colour.
     QCOMPARE(selColor(c), QVariant(uint(0x030201)));
     QVERIFY(setSelColor(c, 0x80000008));
-    setSystemColorResolver({});
+    QGuiApplication::setPalette(saved);
     QCOMPARE(selColor(c), QVariant(uint(0x030201))); // stored resolved
 }
 

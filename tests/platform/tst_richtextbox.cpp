@@ -76,6 +76,8 @@ private slots:
     void keysWithoutUsKeyCode_data();
     void keysWithoutUsKeyCode();
     void selectionEndingAfterCr();
+    void foregroundRunsAndShownColours();
+    void viewFollowsTheBox();
 };
 
 void tst_RichTextBox::positions_data()
@@ -271,8 +273,8 @@ void tst_RichTextBox::selectionDirectionRoundTrip()
     QCOMPARE(s.position, 1);
     box.setSelStart(0);
     box.setSelection(s);
-    QCOMPARE(box.textCursor().position(), box.toDocPos(1));
-    QCOMPARE(box.textCursor().anchor(), box.toDocPos(7));
+    QCOMPARE(RichTextBoxProbe::textCursor(box).position(), box.toDocPos(1));
+    QCOMPARE(RichTextBoxProbe::textCursor(box).anchor(), box.toDocPos(7));
 }
 
 void tst_RichTextBox::keysChangedAndCancelled()
@@ -329,12 +331,12 @@ void tst_RichTextBox::redrawGuardSurvivesFailure()
             QVERIFY(!box.redrawOn());
         }
         QVERIFY(!box.redrawOn());
-        QVERIFY(!box.viewport()->updatesEnabled());
+        QVERIFY(!RichTextBoxProbe::viewport(box)->updatesEnabled());
         throw std::runtime_error("fails inside");
     } catch (const std::runtime_error &) {
     }
     QVERIFY(box.redrawOn());
-    QVERIFY(box.viewport()->updatesEnabled());
+    QVERIFY(RichTextBoxProbe::viewport(box)->updatesEnabled());
 }
 
 void tst_RichTextBox::formatChangesInQuietScopeReportNothing()
@@ -344,7 +346,7 @@ void tst_RichTextBox::formatChangesInQuietScopeReportNothing()
     Recorder r(&box);
     {
         RichTextBox::QuietScope quiet(&box);
-        QTextCursor c(box.document());
+        QTextCursor c(RichTextBoxProbe::document(box));
         c.setPosition(1);
         c.setPosition(5, QTextCursor::KeepAnchor);
         QTextCharFormat f;
@@ -361,7 +363,7 @@ void tst_RichTextBox::textFollowsEveryKindOfEdit()
     // document's own text, whatever changed it.
     RichTextBox box;
     auto documentText = [&box]() {
-        QString raw = box.document()->toRawText();
+        QString raw = RichTextBoxProbe::document(box)->toRawText();
         raw.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
         return raw;
     };
@@ -389,11 +391,11 @@ void tst_RichTextBox::textFollowsEveryKindOfEdit()
             QTest::keyClick(&box, Qt::Key_Return);
             break;
         case 5: // a rich edit of the same length as the selection
-            box.editSelection([](QTextCursor &c) { c.insertText(QString(c.selectedText().size(), QLatin1Char('z'))); });
+            RichTextBoxProbe::editSelection(box, [](QTextCursor &c) { c.insertText(QString(c.selectedText().size(), QLatin1Char('z'))); });
             break;
         case 6: { // a format change only
             RichTextBox::QuietScope quiet(&box);
-            QTextCursor c(box.document());
+            QTextCursor c(RichTextBoxProbe::document(box));
             c.setPosition(box.toDocPos(qMin(a, b)));
             c.setPosition(box.toDocPos(qMax(a, b)), QTextCursor::KeepAnchor);
             QTextCharFormat f;
@@ -402,7 +404,7 @@ void tst_RichTextBox::textFollowsEveryKindOfEdit()
             break;
         }
         default: { // a change from outside the pipeline
-            QTextCursor c(box.document());
+            QTextCursor c(RichTextBoxProbe::document(box));
             c.setPosition(box.toDocPos(a));
             c.insertText(QStringLiteral("x"));
             break;
@@ -411,7 +413,7 @@ void tst_RichTextBox::textFollowsEveryKindOfEdit()
         QCOMPARE(box.text(), documentText());
         QCOMPARE(box.textLength(), int(box.text().size()));
     }
-    box.replaceAll([](QTextCursor &c) { c.insertText(QStringLiteral("one\ntwo")); });
+    RichTextBoxProbe::replaceAll(box, [](QTextCursor &c) { c.insertText(QStringLiteral("one\ntwo")); });
     QCOMPARE(box.text(), QStringLiteral("one\r\ntwo"));
 }
 
@@ -591,6 +593,68 @@ void tst_RichTextBox::selectionEndingAfterCr()
     box.setSelStart(0);
     box.setSelLength(2);
     QCOMPARE(box.selLength(), 1);
+}
+
+// Colour runs in CR LF positions reach the characters they name, over line breaks too, without a
+// report and without moving the selection; the shown colours read them back line by line.
+void tst_RichTextBox::foregroundRunsAndShownColours()
+{
+    RichTextBox box;
+    box.setText(QStringLiteral("abc\r\nde\r\n\r\nfgh"));
+    box.setSelStart(1);
+    box.setSelLength(5);
+    Recorder r(&box);
+    const QRgb red = qRgb(255, 0, 0);
+    const QRgb blue = qRgb(0, 0, 255);
+    // "bc", its line break and "d" red; then "e" .. "f" blue (over the empty line), and "h" red.
+    box.applyForeground({{1, 5, red}, {6, 6, blue}, {13, 1, red}});
+    QVERIFY(r.log.isEmpty());
+    QCOMPARE(box.selStart(), 1);
+    QCOMPARE(box.selLength(), 5);
+    auto colours = [&](int line) {
+        QString out;
+        for (const RichTextBox::ShownColour &p : box.shownForeground(line))
+            out += QString(p.length, p.colour == red ? QLatin1Char('r') : p.colour == blue ? QLatin1Char('b') : QLatin1Char('-'));
+        return out;
+    };
+    QCOMPARE(colours(0), QStringLiteral("-rr"));
+    QCOMPARE(colours(1), QStringLiteral("rb"));
+    QCOMPARE(colours(2), QString());
+    QCOMPARE(colours(3), QStringLiteral("b-r"));
+    // readLines hands over the same lines with their starts and texts.
+    QStringList seen;
+    box.readLines(1, 99, [&](const RichTextBox::LineRead &l) {
+        QString shown;
+        for (const RichTextBox::ShownColour &p : l.shown)
+            shown += QString::number(p.length);
+        seen << QStringLiteral("%1@%2:%3/%4").arg(l.line).arg(l.start).arg(l.text.toString(), shown);
+    });
+    QCOMPARE(seen, QStringList({"1@5:de/11", "2@9:/", "3@11:fgh/111"}));
+    QCOMPARE(box.text(), QStringLiteral("abc\r\nde\r\n\r\nfgh"));
+}
+
+// The view inside the box takes the box's palette, font, size and focus.
+void tst_RichTextBox::viewFollowsTheBox()
+{
+    QWidget window;
+    RichTextBox box(&window);
+    box.resize(300, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QPalette p = box.palette();
+    p.setColor(QPalette::Base, QColor(1, 2, 3));
+    box.setPalette(p);
+    QWidget *view = RichTextBoxProbe::viewport(box);
+    QCOMPARE(view->palette().color(QPalette::Base), QColor(1, 2, 3));
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSize(20);
+    box.setTextFont(f);
+    QCOMPARE(box.textFont().pointSize(), 20);
+    QCOMPARE(view->font().pointSize(), 20);
+    QCOMPARE(view->parentWidget()->size(), box.size());
+    box.setFocus();
+    QVERIFY(box.hasFocus());
+    QVERIFY(box.isAncestorOf(QApplication::focusWidget()));
 }
 
 QTEST_MAIN(tst_RichTextBox)

@@ -133,7 +133,7 @@ void tst_RichTextBoxEdits::formatOnlyChangeHasNoSpan()
     box.setSelLength(4);
     Replayer r(&box);
     // A rich edit that changes the formats of the selection only.
-    box.editSelection([](QTextCursor &c) {
+    RichTextBoxProbe::editSelection(box, [](QTextCursor &c) {
         QTextCharFormat f;
         f.setFontWeight(QFont::Bold);
         c.mergeCharFormat(f);
@@ -353,7 +353,7 @@ void tst_RichTextBoxEdits::randomEditsReplay()
             QTest::keyClicks(&box, QStringLiteral("x{"));
             break;
         case 6: // a rich edit
-            box.editSelection([&](QTextCursor &c) {
+            RichTextBoxProbe::editSelection(box, [&](QTextCursor &c) {
                 const QString t = c.selectedText();
                 c.insertText(t.size() % 2 ? QStringLiteral("q\nq") : QString(t.size(), QLatin1Char('z')));
             });
@@ -402,7 +402,7 @@ void tst_RichTextBoxEdits::randomEditsReplay()
             else
             {
                 const QString kept = box.text().left(a);
-                box.replaceAll([&](QTextCursor &c) { c.insertText(kept + QStringLiteral("\nr")); });
+                RichTextBoxProbe::replaceAll(box, [&](QTextCursor &c) { c.insertText(kept + QStringLiteral("\nr")); });
             }
             break;
         }

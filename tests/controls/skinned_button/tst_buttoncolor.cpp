@@ -1,17 +1,14 @@
 // Colour shifting, colour ramps and gradient bands of the skinned button.
 
 #include "controls/skinned_button/ButtonColor.h"
+#include "controls/skinned_button/ButtonTestSupport.h"
 
 #include <QtTest>
 
 using namespace SkinnedButton;
+using namespace buttontest;
 
 namespace {
-ColorValue rgb(int r, int g, int b) { return rgbValue(r, g, b); }
-QString show(ColorValue c)
-{
-    return QStringLiteral("(%1, %2, %3)").arg(redOf(c)).arg(greenOf(c)).arg(blueOf(c));
-}
 } // namespace
 
 class TestButtonColor : public QObject {

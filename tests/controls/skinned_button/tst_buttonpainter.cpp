@@ -1,19 +1,16 @@
 // The skinned button's painter, read pixel by pixel from the back buffer and the surface.
 
 #include "controls/skinned_button/ButtonPainter.h"
+#include "controls/skinned_button/ButtonTestSupport.h"
 #include "controls/skinned_button/ButtonShapes.h"
 
 #include <QtTest>
 
 using namespace SkinnedButton;
+using namespace buttontest;
 
 namespace {
 
-ColorValue rgb(int r, int g, int b) { return rgbValue(r, g, b); }
-QString show(ColorValue c)
-{
-    return QStringLiteral("(%1, %2, %3)").arg(redOf(c)).arg(greenOf(c)).arg(blueOf(c));
-}
 
 const ColorValue kFace = rgb(200, 200, 200);
 const ColorValue kFocus = 0xEF826B; // (107, 130, 239)
@@ -94,24 +91,21 @@ private slots:
     {
         QTest::addColumn<QString>("state");
         QTest::addColumn<QList<quint32>>("lines"); // lines 1 .. 8, then the outline
-        QTest::newRow("normal") << "normal" << QList<quint32>{
+        const QList<quint32> normal{
             rgb(190, 190, 190), rgb(210, 210, 210), rgb(176, 176, 175), rgb(168, 168, 167),
             rgb(195, 195, 195), rgb(216, 216, 216), rgb(164, 164, 163), rgb(152, 152, 150), kOutline};
+        QTest::newRow("normal") << "normal" << normal;
         QTest::newRow("default") << "default" << QList<quint32>{
             rgb(187, 210, 255), rgb(187, 210, 255), rgb(187, 210, 255), rgb(155, 178, 255),
             rgb(155, 178, 255), rgb(197, 220, 255), rgb(155, 178, 255), rgb(107, 130, 239), kOutline};
-        QTest::newRow("default without focus rectangle") << "nofocusrect" << QList<quint32>{
-            rgb(190, 190, 190), rgb(210, 210, 210), rgb(176, 176, 175), rgb(168, 168, 167),
-            rgb(195, 195, 195), rgb(216, 216, 216), rgb(164, 164, 163), rgb(152, 152, 150), kOutline};
+        QTest::newRow("default without focus rectangle") << "nofocusrect" << normal;
         QTest::newRow("pressed") << "pressed" << QList<quint32>{
             rgb(178, 178, 178), rgb(176, 176, 175), rgb(200, 200, 200), rgb(210, 210, 210),
             rgb(168, 168, 167), rgb(168, 168, 167), rgb(205, 205, 205), rgb(216, 216, 216), kOutline};
         QTest::newRow("hover") << "hover" << QList<quint32>{
             rgb(255, 230, 80), rgb(255, 230, 80), rgb(255, 230, 0), rgb(255, 198, 48),
             rgb(255, 198, 48), rgb(255, 240, 90), rgb(255, 198, 48), rgb(231, 150, 0), kOutline};
-        QTest::newRow("held, cursor off: normal") << "armed" << QList<quint32>{
-            rgb(190, 190, 190), rgb(210, 210, 210), rgb(176, 176, 175), rgb(168, 168, 167),
-            rgb(195, 195, 195), rgb(216, 216, 216), rgb(164, 164, 163), rgb(152, 152, 150), kOutline};
+        QTest::newRow("held, cursor off: normal") << "armed" << normal;
     }
     void bevelColumn()
     {

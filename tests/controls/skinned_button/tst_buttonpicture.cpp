@@ -2,17 +2,15 @@
 // icons with their own mask and the disabled ghost.
 
 #include "controls/skinned_button/ButtonPicture.h"
+#include "controls/skinned_button/ButtonTestSupport.h"
 
 #include <QtTest>
 
 using namespace SkinnedButton;
+using namespace buttontest;
 
 namespace {
 
-QString show(ColorValue c)
-{
-    return QStringLiteral("(%1, %2, %3)").arg(redOf(c)).arg(greenOf(c)).arg(blueOf(c));
-}
 
 const ColorValue kFace = rgbValue(10, 120, 30);
 

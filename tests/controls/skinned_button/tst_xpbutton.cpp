@@ -2,6 +2,7 @@
 // change reports), design-time messages, access keys and the property bag.
 
 #include "controls/skinned_button/XPButton.h"
+#include "controls/skinned_button/ButtonTestSupport.h"
 #include "controls/syntax_editor/ControlError.h"
 #include "platform/Dialogs.h"
 #include "platform/PropertyBag.h"
@@ -13,27 +14,7 @@
 
 namespace {
 
-class TestHost : public XPButtonHost
-{
-public:
-    bool userMode = true;
-    QString displayName = QStringLiteral("XPButton1");
-    quint32 backColor = 0x8000000Fu;
-    quint32 formBackColor = 0x00C0C0C0u;
-    QFont font = QFont(QStringLiteral("Tahoma"), 8);
-    bool mdi = false;
-    bool displayAsDefault = false;
-    QWidget *container = nullptr;
-
-    bool UserMode() const override { return userMode; }
-    QString DisplayName() const override { return displayName; }
-    quint32 BackColor() const override { return backColor; }
-    quint32 FormBackColor() const override { return formBackColor; }
-    QFont Font() const override { return font; }
-    bool IsMDIForm() const override { return mdi; }
-    bool DisplayAsDefault() const override { return displayAsDefault; }
-    QWidget *ContainerWindow() const override { return container; }
-};
+using buttontest::TestHost;
 
 StdPicturePtr bitmap(int w = 27, int h = 27)
 {
@@ -213,6 +194,13 @@ void tst_XPButton::accessKeyClicks()
     QTest::keyClick(&window, Qt::Key_S, Qt::AltModifier);
     QCOMPARE(clicks, 1);
     QCOMPARE(b->LastButton(), qint16(1));
+    // A disabled or hidden button takes no access key.
+    b->setEnabled(false);
+    QTest::keyClick(&window, Qt::Key_S, Qt::AltModifier);
+    b->setEnabled(true);
+    b->hide();
+    QTest::keyClick(&window, Qt::Key_S, Qt::AltModifier);
+    QCOMPARE(clicks, 1);
 }
 
 void tst_XPButton::captionAlignAgainstPictureAlign_data()
@@ -386,30 +374,30 @@ void tst_XPButton::changeReports_data()
 {
     QTest::addColumn<QString>("setter");
     QTest::addColumn<QStringList>("keys");
-    QTest::addColumn<bool>("redraws");
-    QTest::newRow("Caption") << "Caption" << QStringList{"Caption"} << true;
-    QTest::newRow("CaptionStyle") << "CaptionStyle" << QStringList{"CapStyle"} << true;
-    QTest::newRow("Picture") << "Picture" << QStringList{"Image"} << true;
-    QTest::newRow("Enabled") << "Enabled" << QStringList{"Enabled"} << true;
-    QTest::newRow("ShowFocusRect") << "ShowFocusRect" << QStringList{"Focus"} << true;
-    QTest::newRow("MousePointer") << "MousePointer" << QStringList{"mPointer"} << false;
-    QTest::newRow("Font") << "Font" << QStringList{"Font"} << true;
-    QTest::newRow("ForeColor") << "ForeColor" << QStringList{"cFHover", "cFHover", "cFore"} << true;
-    QTest::newRow("BackColor") << "BackColor" << QStringList{"cBHover", "cBack"} << true;
-    QTest::newRow("GradientColor") << "GradientColor" << QStringList{"cGradient"} << false;
-    QTest::newRow("GotFocusBorderColor") << "GotFocusBorderColor" << QStringList{"GotFocusBorderColor"} << true;
-    QTest::newRow("HoverBorderColor") << "HoverBorderColor" << QStringList{"HoverBorderColor"} << true;
-    QTest::newRow("GradientMode") << "GradientMode" << QStringList{"Gradient"} << true;
-    QTest::newRow("HoverColorLocks") << "HoverColorLocks" << QStringList{"cBHover", "cFHover", "LockHover"} << false;
-    QTest::newRow("HoverForeColor") << "HoverForeColor" << QStringList{"cFHover", "cFHover"} << false;
-    QTest::newRow("HoverBackColor") << "HoverBackColor" << QStringList{"cBHover"} << false;
+    QTest::addColumn<int>("redraws");
+    QTest::newRow("Caption") << "Caption" << QStringList{"Caption"} << 1;
+    QTest::newRow("CaptionStyle") << "CaptionStyle" << QStringList{"CapStyle"} << 1;
+    QTest::newRow("Picture") << "Picture" << QStringList{"Image"} << 1;
+    QTest::newRow("Enabled") << "Enabled" << QStringList{"Enabled"} << 1;
+    QTest::newRow("ShowFocusRect") << "ShowFocusRect" << QStringList{"Focus"} << 1;
+    QTest::newRow("MousePointer") << "MousePointer" << QStringList{"mPointer"} << 0;
+    QTest::newRow("Font") << "Font" << QStringList{"Font"} << 1;
+    QTest::newRow("ForeColor") << "ForeColor" << QStringList{"cFHover", "cFHover", "cFore"} << 1;
+    QTest::newRow("BackColor") << "BackColor" << QStringList{"cBHover", "cBack"} << 1;
+    QTest::newRow("GradientColor") << "GradientColor" << QStringList{"cGradient"} << 0;
+    QTest::newRow("GotFocusBorderColor") << "GotFocusBorderColor" << QStringList{"GotFocusBorderColor"} << 1;
+    QTest::newRow("HoverBorderColor") << "HoverBorderColor" << QStringList{"HoverBorderColor"} << 1;
+    QTest::newRow("GradientMode") << "GradientMode" << QStringList{"Gradient"} << 1;
+    QTest::newRow("HoverColorLocks") << "HoverColorLocks" << QStringList{"cBHover", "cFHover", "LockHover"} << 0;
+    QTest::newRow("HoverForeColor") << "HoverForeColor" << QStringList{"cFHover", "cFHover"} << 0;
+    QTest::newRow("HoverBackColor") << "HoverBackColor" << QStringList{"cBHover"} << 0;
 }
 
 void tst_XPButton::changeReports()
 {
     QFETCH(QString, setter);
     QFETCH(QStringList, keys);
-    QFETCH(bool, redraws);
+    QFETCH(int, redraws);
     XPButton b;
     b.resize(40, 20);
     b.setCaption(QStringLiteral("Go"));
@@ -448,7 +436,8 @@ void tst_XPButton::changeReports()
     else if (setter == QLatin1String("HoverBackColor"))
         b.setHoverBackColor(0xFF);
     QCOMPARE(r.keys, keys);
-    QCOMPARE(b.redrawCount() > before, redraws);
+    // Each setter that redraws draws the button once.
+    QCOMPARE(b.redrawCount() - before, redraws);
 }
 
 void tst_XPButton::hoverBackColorLocks()
@@ -677,6 +666,9 @@ void tst_XPButton::mouseIcon()
     b.setMouseIcon(nullptr);
     QVERIFY(!b.MouseIcon());
     QCOMPARE(r.keys, QStringList());
+    // The custom pointer without its picture is the default pointer, not the old picture.
+    QCOMPARE(b.MousePointer(), qint16(99));
+    QCOMPARE(b.cursor().shape(), Qt::ArrowCursor);
 }
 
 void tst_XPButton::mousePointerRefusesUnknownValues()

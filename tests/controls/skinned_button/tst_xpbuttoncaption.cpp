@@ -2,12 +2,14 @@
 // read from its back buffer.
 
 #include "controls/skinned_button/ButtonColor.h"
+#include "controls/skinned_button/ButtonTestSupport.h"
 #include "controls/skinned_button/XPButton.h"
 #include "platform/SystemColors.h"
 
 #include <QtTest>
 
 using namespace SkinnedButton;
+using namespace buttontest;
 
 class XPButtonTestAccess {
 public:
@@ -21,10 +23,6 @@ public:
 
 namespace {
 
-QString show(ColorValue c)
-{
-    return QStringLiteral("(%1, %2, %3)").arg(redOf(c)).arg(greenOf(c)).arg(blueOf(c));
-}
 
 // The bounding box of the pixels of exactly one colour.
 QRect bbox(const QImage &img, ColorValue colour)

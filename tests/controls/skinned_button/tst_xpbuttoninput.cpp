@@ -2,6 +2,7 @@
 // the events the button raises for them, in order.
 
 #include "controls/skinned_button/XPButton.h"
+#include "controls/skinned_button/ButtonTestSupport.h"
 
 #include <QtTest>
 
@@ -11,18 +12,6 @@ public:
 };
 
 namespace {
-
-class DefaultHost : public XPButtonHost {
-public:
-    bool userMode = true;
-    bool asDefault = true;
-    bool UserMode() const override { return userMode; }
-    QString DisplayName() const override { return QStringLiteral("XPButton1"); }
-    quint32 BackColor() const override { return 0x8000000Fu; }
-    QFont Font() const override { return QFont(); }
-    bool DisplayAsDefault() const override { return asDefault; }
-    QWidget *ContainerWindow() const override { return nullptr; }
-};
 
 // Records the key-down messages the container receives.
 class KeyRecorder : public QObject {
@@ -211,6 +200,34 @@ private slots:
         QCOMPARE(lost.button->redrawCount(), drawn + 1);
     }
 
+    // Every input that redraws ends a delay of drawing and draws once.
+    void redrawingInputEndsADelay_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("input");
+        QTest::newRow("left press") << "" << "down:L";
+        QTest::newRow("left release") << "down:L" << "up:L";
+        QTest::newRow("moving in") << "" << "move:in";
+        QTest::newRow("leaving") << "move:in" << "tick:out";
+        QTest::newRow("Space down") << "" << "key:Space";
+        QTest::newRow("Space up") << "key:Space" << "rel:Space";
+        QTest::newRow("access key") << "" << "access:83";
+    }
+    void redrawingInputEndsADelay()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, input);
+        Rig rig;
+        QVERIFY(QTest::qWaitForWindowExposed(&rig.host));
+        if (!before.isEmpty())
+            rig.run(before);
+        rig.button->DelayDrawing(true);
+        const int count = rig.button->redrawCount();
+        rig.run(input);
+        QVERIFY(!rig.button->DrawingDelayed());
+        QCOMPARE(rig.button->redrawCount(), count + 1);
+    }
+
     void arrowsGoToTheContainer()
     {
         Rig rig;
@@ -267,9 +284,9 @@ private slots:
         QFETCH(bool, asDefault);
         QFETCH(bool, showFocusRect);
         QFETCH(bool, defaultLook);
-        DefaultHost host;
+        buttontest::TestHost host;
         host.userMode = userMode;
-        host.asDefault = asDefault;
+        host.displayAsDefault = asDefault;
         XPButton b(nullptr, &host);
         b.resize(60, 24);
         b.setShowFocusRect(showFocusRect);

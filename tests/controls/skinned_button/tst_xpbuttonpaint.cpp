@@ -2,11 +2,13 @@
 // through the real caption font, and the sizes that have no pixels.
 
 #include "controls/skinned_button/ButtonColor.h"
+#include "controls/skinned_button/ButtonTestSupport.h"
 #include "controls/skinned_button/XPButton.h"
 
 #include <QtTest>
 
 using namespace SkinnedButton;
+using namespace buttontest;
 
 class XPButtonTestAccess {
 public:
@@ -27,11 +29,6 @@ public:
 
 namespace {
 
-QString show(ColorValue c)
-{
-    return QStringLiteral("(%1, %2, %3)").arg(redOf(c)).arg(greenOf(c)).arg(blueOf(c));
-}
-QString pix(const QImage &img, int x, int y) { return show(fromPixel(img.pixel(x, y))); }
 
 // A back colour whose face is (200, 200, 200): red and green 48 lower, blue 1.25 x 160 = 200.
 const quint32 kBack = rgbValue(152, 152, 160);
@@ -106,6 +103,40 @@ private slots:
         QCoreApplication::processEvents(); // the paint event of presenting
         QCoreApplication::processEvents();
         QCOMPARE(b->redrawCount(), count + 1);
+    }
+
+    // Repaints that the toolkit asks for on its own (after a change of the widget's enabled
+    // state or font) show what was drawn: they do not end a delay the host asked for.
+    // Showing the button anew is a paint of the window and draws once.
+    void delayedDrawingOnAShownButton()
+    {
+        QWidget host;
+        host.resize(200, 100);
+        auto *b = new XPButton(&host);
+        b->setGeometry(10, 10, 80, 30);
+        b->setBackColor(kBack);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QCoreApplication::processEvents();
+        const QImage shown = b->grab().toImage();
+        const int count = b->redrawCount();
+
+        b->DelayDrawing(true);
+        b->setBackColor(rgbValue(10, 20, 200));
+        b->setEnabled(false);
+        b->setFont(std::make_shared<StdFont>(QFont(QStringLiteral("Sans"), 14)));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QVERIFY(b->DrawingDelayed());
+        QCOMPARE(b->redrawCount(), count);
+        QCOMPARE(b->grab().toImage(), shown);
+
+        b->hide();
+        b->show();
+        QCoreApplication::processEvents();
+        QVERIFY(!b->DrawingDelayed());
+        QCOMPARE(b->redrawCount(), count + 1);
+        QVERIFY(b->grab().toImage() != shown);
     }
 
     void shapesBecomeTheWindowMask()

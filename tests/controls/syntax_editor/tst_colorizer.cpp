@@ -1,6 +1,8 @@
 // The syntax colouring of the editor control, read back per character from the document.
 
 #include "app/Keywords.h"
+#include "platform/RichTextBoxProbe.h"
+#include "controls/syntax_editor/EditorBox.h"
 #include "controls/syntax_editor/VEXA_RTBSyntax.h"
 #include "platform/SystemColors.h"
 
@@ -102,7 +104,7 @@ QString codes(const VEXA_RTBSyntax &e)
         {rgbOf(kObjects), 'B'}, {rgbOf(kNewStrings), 's'},
     };
     QString out;
-    const QTextDocument *doc = e.box()->document();
+    const QTextDocument *doc = RichTextBoxProbe::document(*boxOf(&e));
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
         if (b != doc->begin())
             out += QLatin1Char('\n');
@@ -135,17 +137,17 @@ void typeText(VEXA_RTBSyntax &e, const QString &text)
 {
     for (const QChar c : text) {
         if (c == QLatin1Char('\n'))
-            QTest::keyClick(e.box(), Qt::Key_Return);
+            QTest::keyClick(boxOf(&e), Qt::Key_Return);
         else if (c == QLatin1Char('\t'))
-            QTest::keyClick(e.box(), Qt::Key_Tab);
+            QTest::keyClick(boxOf(&e), Qt::Key_Tab);
         else if (c != QLatin1Char('\r'))
-            QTest::keyClicks(e.box(), QString(c));
+            QTest::keyClicks(boxOf(&e), QString(c));
     }
 }
 
 void caretAt(VEXA_RTBSyntax &e, int line, int column)
 {
-    e.box()->setSelStart(e.box()->lineStart(line) + column);
+    boxOf(&e)->setSelStart(boxOf(&e)->lineStart(line) + column);
 }
 
 // Keeps the control's reports of failed host handlers out of the test log.
@@ -167,17 +169,17 @@ void runScript(VEXA_RTBSyntax &e, const QString &script, const QStringList &past
         if (op == QLatin1String("at"))
             caretAt(e, w.value(1).toInt(), w.value(2).toInt());
         else if (op == QLatin1String("end"))
-            e.box()->setSelStart(e.box()->textLength());
+            boxOf(&e)->setSelStart(boxOf(&e)->textLength());
         else if (op == QLatin1String("type"))
             typeText(e, w.value(1));
         else if (op == QLatin1String("enter"))
-            QTest::keyClick(e.box(), Qt::Key_Return);
+            QTest::keyClick(boxOf(&e), Qt::Key_Return);
         else if (op == QLatin1String("back"))
-            QTest::keyClick(e.box(), Qt::Key_Backspace);
+            QTest::keyClick(boxOf(&e), Qt::Key_Backspace);
         else if (op == QLatin1String("del"))
-            QTest::keyClick(e.box(), Qt::Key_Delete);
+            QTest::keyClick(boxOf(&e), Qt::Key_Delete);
         else if (op == QLatin1String("paste"))
-            e.box()->setSelText(pastes.value(w.value(1).toInt()));
+            boxOf(&e)->setSelText(pastes.value(w.value(1).toInt()));
         else
             QFAIL(qPrintable(QStringLiteral("unknown step ") + raw));
     }
@@ -319,7 +321,7 @@ void tst_Colorizer::nestedEdit()
         if (!armed)
             return;
         armed = false;
-        RichTextBox *b = e->box();
+        RichTextBox *b = boxOf(e);
         if (mode == 0) {
             const int pos = b->selStart();
             e->setSelText(QStringLiteral("ait"));
@@ -339,8 +341,8 @@ void tst_Colorizer::nestedEdit()
             e->setSelLength(3);
         }
     };
-    caretAt(*e, 2, e->box()->lineLength(2));
-    e->box()->setSelText(QStringLiteral("\" wait\r\n\taccum 1 set 2\r\n\tsetstate door invisible\r\n"
+    caretAt(*e, 2, boxOf(e)->lineLength(2));
+    boxOf(e)->setSelText(QStringLiteral("\" wait\r\n\taccum 1 set 2\r\n\tsetstate door invisible\r\n"
                                         "\ttrigger self go // done\r\n\tw"));
     QVERIFY(!armed);
     QCOMPARE(codes(*e), fullColouring(e->Text()));
@@ -372,9 +374,9 @@ void tst_Colorizer::reColorizeKeepsCaretAndSelection()
     e->setText(text);
     Events ev;
     e->setEvents(&ev);
-    e->box()->setSelection({anchor, position});
-    QScrollBar *v = e->box()->verticalScrollBar();
-    QScrollBar *h = e->box()->horizontalScrollBar();
+    boxOf(e)->setSelection({anchor, position});
+    QScrollBar *v = RichTextBoxProbe::verticalScrollBar(*boxOf(e));
+    QScrollBar *h = RichTextBoxProbe::horizontalScrollBar(*boxOf(e));
     if (!empty) {
         QVERIFY(v->maximum() > 100);
         v->setValue(v->maximum() / 2 + 7); // the caret is off screen
@@ -383,7 +385,7 @@ void tst_Colorizer::reColorizeKeepsCaretAndSelection()
     const int vBefore = v->value();
     const int hBefore = h->value();
     int caretAtChange = -1;
-    ev.onChange = [&]() { caretAtChange = e->box()->selection().position; };
+    ev.onChange = [&]() { caretAtChange = boxOf(e)->selection().position; };
     ev.changes = ev.selChanges = 0;
 
     e->setColorOf_Strings(kNewStrings);
@@ -392,13 +394,13 @@ void tst_Colorizer::reColorizeKeepsCaretAndSelection()
     QCOMPARE(ev.changes, 1);
     QCOMPARE(ev.selChanges, 0);
     QCOMPARE(caretAtChange, position);
-    QCOMPARE(e->box()->selection().anchor, anchor);
-    QCOMPARE(e->box()->selection().position, position);
+    QCOMPARE(boxOf(e)->selection().anchor, anchor);
+    QCOMPARE(boxOf(e)->selection().position, position);
     QCOMPARE(v->value(), vBefore);
     QCOMPARE(h->value(), hBefore);
     QCOMPARE(codes(*e), fullColouring(text, kNewStrings)); // every line recoloured
     QVERIFY(!e->isColorizing());
-    QVERIFY(e->box()->redrawOn());
+    QVERIFY(boxOf(e)->redrawOn());
 }
 
 void tst_Colorizer::failingHandlers_data()
@@ -423,7 +425,7 @@ void tst_Colorizer::failingHandlers()
     Events ev;
     e->setEvents(&ev);
     e->setText(QStringLiteral("\twait 5\r\n\"backward\""));
-    e->box()->setSelection({e->box()->textLength(), 3}); // the colouring puts it back forward
+    boxOf(e)->setSelection({boxOf(e)->textLength(), 3}); // the colouring puts it back forward
     if (changeThrows)
         ev.onChange = []() { throw std::runtime_error("host failed"); };
     if (selChangeThrows)
@@ -431,17 +433,17 @@ void tst_Colorizer::failingHandlers()
 
     auto check = [&](const char *step) {
         QVERIFY2(!e->isColorizing(), step);
-        QVERIFY2(e->box()->redrawOn(), step);
+        QVERIFY2(boxOf(e)->redrawOn(), step);
         QVERIFY2(codes(*e) == fullColouring(e->Text()), step);
     };
     typeText(*e, QStringLiteral("x"));
     check("typed over a selection");
-    e->box()->setSelText(QStringLiteral("\r\naccum 1 set 2\r\n// c"));
+    boxOf(e)->setSelText(QStringLiteral("\r\naccum 1 set 2\r\n// c"));
     check("pasted");
     e->setColorOf_Comments(kObjects);
     e->ReColorize();
     QVERIFY(!e->isColorizing());
-    QVERIFY(e->box()->redrawOn());
+    QVERIFY(boxOf(e)->redrawOn());
     e->setColorOf_Comments(kComments);
     e->setText(QStringLiteral("trigger \"s\" // c"));
     check("text set");
@@ -550,8 +552,8 @@ void tst_Colorizer::systemColours()
     e->setColorOf_ReservedWords(0x0000FFu);
     e->setText(QStringLiteral("\"s\" // c\r\ntrigger"));
     auto colourAt = [&](int pos) {
-        QTextCursor c(e->box()->document());
-        c.setPosition(e->box()->toDocPos(pos) + 1);
+        QTextCursor c(RichTextBoxProbe::document(*boxOf(e)));
+        c.setPosition(boxOf(e)->toDocPos(pos) + 1);
         return c.charFormat().foreground().color();
     };
     QCOMPARE(colourAt(0), QColor(1, 2, 3));

@@ -2,6 +2,7 @@
 // the number of changes the host is told about (every write is a change of its own).
 
 #include "controls/syntax_editor/VEXA_RTBSyntax.h"
+#include "controls/syntax_editor/EditorBox.h"
 
 #include <QtTest>
 
@@ -201,21 +202,21 @@ void TestEditCommands::commandsLeaveUnrelatedLinesAlone()
     editor.setText(script);
     editor.setEvents(&recorder);
     // Lines 2 to 5 (0-based), from inside line 2 to inside line 5.
-    editor.setSelStart(editor.box()->lineStart(2) + 2);
-    editor.setSelLength(editor.box()->lineStart(5) + 1 - editor.SelStart());
+    editor.setSelStart(boxOf(&editor)->lineStart(2) + 2);
+    editor.setSelLength(boxOf(&editor)->lineStart(5) + 1 - editor.SelStart());
     editor.MultiTab();
     QCOMPARE(recorder.texts.size(), 4);
     QCOMPARE(recorder.texts.at(0), QStringLiteral("game_manager\r\n{\r\n\t\tspawn\r\n\t{\r\n\t\twait 50\r\n\t}\r\n}\r\n"));
     QCOMPARE(editor.Text(), QStringLiteral("game_manager\r\n{\r\n\t\tspawn\r\n\t\t{\r\n\t\t\twait 50\r\n\t\t}\r\n}\r\n"));
-    QCOMPARE(editor.SelStart(), editor.box()->lineStart(2));
-    QCOMPARE(editor.SelLength(), editor.box()->lineStart(6) - editor.box()->lineStart(2));
+    QCOMPARE(editor.SelStart(), boxOf(&editor)->lineStart(2));
+    QCOMPARE(editor.SelLength(), boxOf(&editor)->lineStart(6) - boxOf(&editor)->lineStart(2));
 
     recorder.texts.clear();
     editor.BackTab();
     QCOMPARE(recorder.texts.size(), 4);
     QCOMPARE(editor.Text(), script);
-    QCOMPARE(editor.SelStart(), editor.box()->lineStart(2));
-    QCOMPARE(editor.SelLength(), editor.box()->lineStart(6) - editor.box()->lineStart(2));
+    QCOMPARE(editor.SelStart(), boxOf(&editor)->lineStart(2));
+    QCOMPARE(editor.SelLength(), boxOf(&editor)->lineStart(6) - boxOf(&editor)->lineStart(2));
 }
 
 QTEST_MAIN(TestEditCommands)

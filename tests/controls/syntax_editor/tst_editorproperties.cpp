@@ -2,6 +2,7 @@
 // (order, lower-case keys, the application's own instance, damaged values) and writing.
 
 #include "controls/syntax_editor/ControlError.h"
+#include "controls/syntax_editor/EditorBox.h"
 #include "controls/syntax_editor/VEXA_RTBSyntax.h"
 #include "platform/PropertyBag.h"
 #include "platform/StoredInstances.h"
@@ -89,10 +90,10 @@ void tst_EditorProperties::emptyBagGivesTableDefaults()
     e.setColorOf_Comments(0x123456);
     e.UserControl_ReadProperties(PropertyBag());
     QCOMPARE(e.BorderStyle(), 1);
-    QCOMPARE(e.box()->frameShape(), QFrame::StyledPanel);
+    QVERIFY(boxOf(&e)->hasBorder());
     QVERIFY(e.HideSelection());
     // A selection hidden while the box has no focus: the inactive highlight is the base colour.
-    const QPalette p = e.box()->palette();
+    const QPalette p = boxOf(&e)->palette();
     QCOMPARE(p.color(QPalette::Inactive, QPalette::Highlight), p.color(QPalette::Inactive, QPalette::Base));
     QCOMPARE(e.BackColor(), 0x80000005u);
     QCOMPARE(e.BulletIndent(), 0.0f);
@@ -157,16 +158,16 @@ void tst_EditorProperties::applicationInstance()
     e.setBorderStyle(1);
     e.UserControl_ReadProperties(bag);
     QCOMPARE(e.BorderStyle(), 0);
-    QCOMPARE(e.box()->frameShape(), QFrame::NoFrame);
+    QVERIFY(!boxOf(&e)->hasBorder());
     QCOMPARE(e.BulletIndent(), 1.0f);
     QVERIFY(!e.HideSelection());
-    const QPalette p = e.box()->palette();
+    const QPalette p = boxOf(&e)->palette();
     QCOMPARE(p.color(QPalette::Inactive, QPalette::Highlight), p.color(QPalette::Active, QPalette::Highlight));
     QCOMPARE(e.RightMargin(), 100000.0f);
     QCOMPARE(e.Font()->Name(), QStringLiteral("Courier New"));
     QCOMPARE(e.Font()->Size(), 9.75);
     QVERIFY(!e.Font()->Bold());
-    QCOMPARE(e.box()->font().pointSizeF(), 9.75);
+    QCOMPARE(boxOf(&e)->font().pointSizeF(), 9.75);
     QVERIFY(e.MouseIcon());
     QVERIFY(e.MouseIcon()->isNull());
     QCOMPARE(e.ColorOf_Comments(), 32768u);

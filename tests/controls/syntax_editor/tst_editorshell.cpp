@@ -1,4 +1,5 @@
 #include "controls/syntax_editor/VEXA_RTBSyntax.h"
+#include "controls/syntax_editor/EditorBox.h"
 
 #include <QtTest>
 #include <stdexcept>
@@ -114,7 +115,7 @@ void tst_EditorShell::ctrlShortcutsCallHostOnce()
     QFETCH(QString, call);
     ed->setText(QStringLiteral("abc"));
     host->calls.clear();
-    QTest::keyClick(ed->box(), Qt::Key(key), Qt::ControlModifier);
+    QTest::keyClick(boxOf(ed), Qt::Key(key), Qt::ControlModifier);
     QCOMPARE(host->only(call), QStringList{call});
     // Only the Ctrl key itself is raised, not the letter.
     QCOMPARE(host->only("KeyDown"), QStringList{"KeyDown(17,2)"});
@@ -124,13 +125,13 @@ void tst_EditorShell::ctrlShortcutsCallHostOnce()
     host->calls.clear();
     const QChar control(QChar::fromLatin1(char(key - Qt::Key_A + 1)));
     QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier, QString(control));
-    QApplication::sendEvent(ed->box(), &press);
+    QApplication::sendEvent(boxOf(ed), &press);
     QCOMPARE(host->only(call), QStringList{call});
 }
 
 void tst_EditorShell::ctrlShiftZIsNotAShortcutOnKeyDown()
 {
-    QTest::keyClick(ed->box(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(boxOf(ed), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY(host->only("KeyDown").contains(QStringLiteral("KeyDown(90,3)")));
     // The stroke still makes control character 26, which the key-press route turns into Undo.
     QCOMPARE(host->only("Undo").size(), 1);
@@ -153,13 +154,13 @@ void tst_EditorShell::controlCharactersNeverReachKeyPress()
     QFETCH(QString, call);
     // A key whose key-down the host turns into another letter, typing the control character.
     host->keyDown = [&](int &k, int &s) { k = 'A' + ascii - 1; s = shiftbits::Ctrl | shiftbits::Shift; };
-    QTest::keyClick(ed->box(), Qt::Key_F5);
+    QTest::keyClick(boxOf(ed), Qt::Key_F5);
     QCOMPARE(host->only(call), QStringList{call});
     QVERIFY(host->only("KeyPress").isEmpty());
     // Every other character reaches KeyPress.
     host->keyDown = nullptr;
     host->calls.clear();
-    QTest::keyClick(ed->box(), Qt::Key_Q);
+    QTest::keyClick(boxOf(ed), Qt::Key_Q);
     QCOMPARE(host->only("KeyPress"), QStringList{"KeyPress(113)"});
 }
 
@@ -198,11 +199,11 @@ void tst_EditorShell::tabRule()
             k = vk::Tab;
     };
     QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(mods));
-    QApplication::sendEvent(ed->box(), &press);
+    QApplication::sendEvent(boxOf(ed), &press);
     QCOMPARE(ed->Text(), expected);
     QCOMPARE(host->only("KeyDown"), QStringList{keyDown});
     QVERIFY(host->only("KeyPress").isEmpty());
-    QVERIFY(ed->box()->hasFocus() || !ed->box()->isVisible());
+    QVERIFY(boxOf(ed)->hasFocus() || !boxOf(ed)->isVisible());
 }
 
 void tst_EditorShell::changedCharacterIsInserted()
@@ -213,7 +214,7 @@ void tst_EditorShell::changedCharacterIsInserted()
         else if (a == 'x')
             a = 0;
     };
-    QTest::keyClicks(ed->box(), QStringLiteral("a[x"));
+    QTest::keyClicks(boxOf(ed), QStringLiteral("a[x"));
     QCOMPARE(ed->Text(), QStringLiteral("a{"));
 }
 
@@ -221,14 +222,14 @@ void tst_EditorShell::innerBoxFillsControl()
 {
     ed->show();
     ed->resize(321, 123);
-    QCOMPARE(ed->box()->geometry(), QRect(0, 0, 321, 123));
+    QCOMPARE(boxOf(ed)->geometry(), QRect(0, 0, 321, 123));
 }
 
 void tst_EditorShell::failingHandlerDoesNotEndTheProgram()
 {
     host->throwInChange = true;
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Change"));
-    QTest::keyClick(ed->box(), Qt::Key_A);
+    QTest::keyClick(boxOf(ed), Qt::Key_A);
     QCOMPARE(ed->Text(), QStringLiteral("a"));
 }
 
@@ -236,8 +237,8 @@ void tst_EditorShell::mouseCoordinatesPassedOn()
 {
     ed->show();
     QVERIFY(QTest::qWaitForWindowExposed(ed));
-    QTest::mousePress(ed->box()->viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 20));
-    QTest::mouseRelease(ed->box()->viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 20));
+    QTest::mousePress(viewOf(ed), Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 20));
+    QTest::mouseRelease(viewOf(ed), Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 20));
     // Twips of the box's client area, 15 to a pixel.
     QCOMPARE(host->only("MouseDown"), QStringList{"MouseDown(1,1,150,300)"});
     QCOMPARE(host->only("Click").size(), 1);

@@ -1,4 +1,5 @@
 #include "controls/syntax_editor/ControlError.h"
+#include "controls/syntax_editor/EditorBox.h"
 #include "controls/syntax_editor/VEXA_RTBSyntax.h"
 
 #include "platform/FileSizeLimit.h"
@@ -176,16 +177,16 @@ void tst_PassThrough::fontIsHeldByReference()
     QSignalSpy reports(ed, &VEXA_RTBSyntax::propertyChanged);
     const std::shared_ptr<StdFont> f = ed->Font();
     f->setSize(21);
-    QCOMPARE(ed->box()->font().pointSizeF(), 21.0);
+    QCOMPARE(boxOf(ed)->font().pointSizeF(), 21.0);
     QCOMPARE(reports.count(), 0);
     auto other = std::make_shared<StdFont>(QFont(QStringLiteral("Monospace"), 12));
     ed->setFont(other);
     QCOMPARE(reports.count(), 1);
     QCOMPARE(reports.first().first().toString(), QStringLiteral("Font"));
     other->setBold(true);
-    QVERIFY(ed->box()->font().bold());
+    QVERIFY(boxOf(ed)->font().bold());
     f->setSize(30); // the old object no longer drives the box
-    QCOMPARE(ed->box()->font().pointSizeF(), 12.0);
+    QCOMPARE(boxOf(ed)->font().pointSizeF(), 12.0);
 }
 
 void tst_PassThrough::foreColorOnlyStored()
@@ -428,7 +429,7 @@ void tst_PassThrough::enabledIsTheControlsOwnState()
 void tst_PassThrough::maxLengthLimitsTypingOnly()
 {
     ed->setMaxLength(3);
-    QTest::keyClicks(ed->box(), QStringLiteral("abcdef"));
+    QTest::keyClicks(boxOf(ed), QStringLiteral("abcdef"));
     QCOMPARE(ed->Text(), QStringLiteral("abc"));
     ed->setSelText(QStringLiteral("code"));
     QCOMPARE(ed->Text(), QStringLiteral("abccode"));

@@ -1,6 +1,8 @@
 // The text queries and the script analysis of the syntax editor.
 
 #include "controls/syntax_editor/VEXA_RTBSyntax.h"
+#include "platform/RichTextBoxProbe.h"
+#include "controls/syntax_editor/EditorBox.h"
 
 #include <QScrollBar>
 #include <QTextBlock>
@@ -122,16 +124,14 @@ void TestTextQueries::posFromCharAndScrolling()
     for (int i = 0; i < 200; ++i)
         lines << QStringLiteral("line %1").arg(i);
     editor.setText(lines.join(QStringLiteral("\r\n")));
-    RichTextBox *box = editor.box();
+    RichTextBox *box = boxOf(&editor);
 
     auto xy = [&](int pos) {
         const qint32 packed = editor.GetPosFromChar(pos).value<qint32>();
         return QPoint(VEXA_RTBSyntax::LoWord(packed), VEXA_RTBSyntax::HiWord(packed));
     };
     const QPoint origin = xy(0);
-    QTextCursor c(box->document());
-    c.setPosition(box->toDocPos(box->lineStart(3) + 2));
-    const QRect r = box->cursorRect(c);
+    const QRect r = RichTextBoxProbe::cursorRect(*box, box->lineStart(3) + 2);
     const QPoint third = xy(box->lineStart(3) + 2);
     QCOMPARE(third, r.topLeft());
     QVERIFY(third.x() > origin.x());
@@ -140,16 +140,16 @@ void TestTextQueries::posFromCharAndScrolling()
     QCOMPARE(xy(1 << 30), xy(box->textLength()));
 
     editor.LineScroll(10);
-    QCOMPARE(box->verticalScrollBar()->value(), 10);
+    QCOMPARE(box->scrollPosition().y(), 10);
     QVERIFY(xy(0).y() < 0);
     // Line 10 is now the top line of the view.
     QVERIFY(xy(box->lineStart(10)).y() >= 0);
     QVERIFY(xy(box->lineStart(10)).y() <= origin.y());
     QVERIFY(xy(box->lineStart(9)).y() < 0);
     editor.LineScroll(-4);
-    QCOMPARE(box->verticalScrollBar()->value(), 6);
+    QCOMPARE(box->scrollPosition().y(), 6);
     editor.LineScroll(-100);
-    QCOMPARE(box->verticalScrollBar()->value(), 0);
+    QCOMPARE(box->scrollPosition().y(), 0);
 }
 
 void TestTextQueries::charNr_data()
@@ -212,7 +212,7 @@ void TestTextQueries::caretLine()
     editor.setSelStart(caret);
     QCOMPARE(editor.SelStart(), caret);
     QCOMPARE(editor.GetCurrentLine(), line);
-    QCOMPARE(editor.box()->lineFromChar(caret), line - 1);
+    QCOMPARE(boxOf(&editor)->lineFromChar(caret), line - 1);
     QCOMPARE(int(editor.GetColumn()), column);
     QCOMPARE(editor.GetLineText(), lineText);
 }
