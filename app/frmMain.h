@@ -344,7 +344,8 @@ private:
     // The toolbar's pictures are read from the Resources folder at the first tick.
     bool m_toolbarPicturesRead = false;
     // A selection that Find..., Replace... and Accum count take: at least one character, no blank.
-    bool SelectionUsable() const;
+    // selected: receives the selected text when it is usable.
+    bool SelectionUsable(QString *selected = nullptr) const;
     // Shows the dialog, loading it first when it is not loaded; an open one is only activated.
     class frmFind *ShowFind(QWidget *owner);
     class frmReplace *ShowReplace(QWidget *owner);

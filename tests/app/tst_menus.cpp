@@ -1,6 +1,7 @@
 // The main window's menu bar, the Edit menu's enabling (also through the shortcuts), the Edit,
 // Tools and Help commands, and the picture toolbar with its hover tick.
 
+#include "MainWindowFixture.h"
 #include "app/Module1.h"
 #include "controls/syntax_editor/EditorBox.h"
 #include "app/ToolbarButton.h"
@@ -30,7 +31,7 @@
 #include <QTimer>
 #include <QtTest>
 
-class tst_Menus : public QObject
+class tst_Menus : public QObject, private MainWindowFixture
 {
     Q_OBJECT
 
@@ -61,19 +62,6 @@ private slots:
     void timerRuns();
 
 private:
-    void setOption(const char *key, const QString &value)
-    {
-        settings::SaveSetting(QStringLiteral("Torvale"), QStringLiteral("Options"), QString::fromLatin1(key), value);
-    }
-    frmMain &w() { return *m_frm; }
-    VEXA_RTBSyntax *editor() { return m_frm->VEXA_RTBSyntax1; }
-    void place(const QString &text, int selStart, int selLength)
-    {
-        editor()->setText(text);
-        editor()->setSelStart(selStart);
-        editor()->setSelLength(selLength);
-    }
-    QString selection() { return QStringLiteral("%1:%2").arg(editor()->SelStart()).arg(editor()->SelLength()); }
     void copyResources()
     {
         const QDir from(QStringLiteral(TORVALE_PROGRAM_DIR "/Resources"));
@@ -105,50 +93,25 @@ private:
                 s.insert(a->objectName(), a->isEnabled());
         return s;
     }
-
-    QScopedPointer<QTemporaryDir> m_tmp;
-    QScopedPointer<ScriptedDialogs> m_dialogs;
-    QScopedPointer<shell::RecordingOpener> m_opener;
-    QScopedPointer<frmMain> m_frm;
+    // A new main window whose toolbar the test ticks by hand.
+    void newHandTickedWindow()
+    {
+        newMainWindow();
+        m_frm->Timer1->stop();
+    }
 };
 
 void tst_Menus::init()
 {
-    resetModule1();
-    InitProgramState();
-    m_tmp.reset(new QTemporaryDir);
-    QVERIFY(m_tmp->isValid());
-    QVERIFY(QDir(m_tmp->path()).mkpath(QStringLiteral("prog/Backups")));
-    settings::useStoreFile(m_tmp->filePath(QStringLiteral("settings.ini")));
-    apppath::setPath(m_tmp->filePath(QStringLiteral("prog")));
-    QFile::copy(QStringLiteral(TORVALE_PROGRAM_DIR "/scriptref.mdb"), m_tmp->filePath(QStringLiteral("prog/scriptref.mdb")));
-    setOption("GetPreset", QStringLiteral("0"));
-    setOption("AutoIndent", QStringLiteral("0"));
-    setOption("AutoBlockIndent", QStringLiteral("0"));
-    setOption("TypeOther", QStringLiteral("0"));
-    setOption("AutoComplete", QStringLiteral("0"));
-    setOption("AutoBackup", QStringLiteral("0"));
-    setOption("WolfDir", m_tmp->path());
-    setOption("ShowTreeView", QStringLiteral("-1"));
-    m_dialogs.reset(new ScriptedDialogs);
-    m_opener.reset(new shell::RecordingOpener);
     QApplication::clipboard()->clear();
-    m_frm.reset(new frmMain);
-    m_frm->EndProgram = []() {};
-    m_frm->Form_Load();
+    startMainWindow();
     m_frm->Timer1->stop(); // the tests tick by hand
 }
 
 void tst_Menus::cleanup()
 {
-    m_frm.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    m_opener.reset();
-    m_dialogs.reset();
+    stopMainWindow();
     QLocale::setDefault(QLocale::system());
-    apppath::setPath(QString());
-    settings::useStoreFile(QString());
-    m_tmp.reset();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -582,10 +545,7 @@ void tst_Menus::toolbarMissingPictures()
     QCOMPARE(m_dialogs->messages.size(), 1);
 
     // One unreadable file changes only its own button.
-    m_frm.reset(new frmMain);
-    m_frm->EndProgram = []() {};
-    m_frm->Form_Load();
-    m_frm->Timer1->stop();
+    newHandTickedWindow();
     copyResources();
     QFile bad(m_tmp->filePath(QStringLiteral("prog/Resources/tb_find.jpg")));
     QVERIFY(bad.open(QIODevice::WriteOnly | QIODevice::Truncate));
