@@ -12,11 +12,6 @@
 namespace richformat {
 namespace {
 
-int clampTwips(qint64 v)
-{
-    return int(std::clamp<qint64>(v, -MaxTwips, MaxTwips));
-}
-
 // ---- selection walking ---------------------------------------------------
 
 template <typename Extract>

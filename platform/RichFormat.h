@@ -9,6 +9,7 @@
 #include <QTextCursor>
 #include <QVariant>
 
+#include <algorithm>
 #include <functional>
 
 // How character and paragraph formats live in a QTextDocument, shared by the
@@ -65,6 +66,11 @@ enum Alignment : int { AlignLeft = 0, AlignRight = 1, AlignCenter = 2, AlignJust
 constexpr int MaxTabStops = 32;
 // Indents, tab positions and offsets are kept within +-MaxTwips.
 constexpr int MaxTwips = 32767;
+// A twips value brought within +-MaxTwips.
+inline int clampTwips(qint64 v)
+{
+    return int(std::clamp<qint64>(v, -MaxTwips, MaxTwips));
+}
 constexpr double MaxPointSize = 1638.0;
 constexpr int DefaultTabWidth = 720;
 
