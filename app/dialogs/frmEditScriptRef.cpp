@@ -199,9 +199,8 @@ void frmEditScriptRef::buildControls()
     for (const Pic &pic : pics) {
         auto *b = new PictureButton(Frame1);
         b->setObjectName(QLatin1String(pic.name));
-        b->setToolTip(QLatin1String(pic.tip));
         // Without a caption, the tooltip names the button for a screen reader.
-        b->setAccessibleName(QLatin1String(pic.tip));
+        b->setToolTip(QLatin1String(pic.tip));
         place(b, pic.left, 240, kPictureButtonSide, kPictureButtonSide);
         readStoredButton(b);
         *pic.button = b;
