@@ -1,5 +1,7 @@
 #include "app/Keywords.h"
 
+#include "controls/syntax_editor/VEXA_RTBSyntax.h"
+
 #include <QString>
 
 namespace Keywords {
@@ -13,3 +15,14 @@ QStringList buildCompletionWords()
 }
 
 } // namespace Keywords
+
+void applyScriptLanguage(VEXA_RTBSyntax &editor)
+{
+    editor.setSyntax_CommentChar(QStringLiteral("//"));
+    editor.setSyntax_StringChar(QStringLiteral("\""));
+    editor.setSyntax_Delimiter(QStringLiteral(" "));
+    editor.setSyntax_Operators(QString::fromLatin1(Keywords::AccumKeywords));
+    editor.setSyntax_LogicalOperators(QString::fromLatin1(Keywords::WaitRandomKeywords));
+    editor.setSyntax_ReservedWords(QString::fromLatin1(Keywords::EventKeywords));
+    editor.setSyntax_ProceduresORFunctions(QString::fromLatin1(Keywords::CommandKeywords));
+}

@@ -48,3 +48,10 @@ inline constexpr char StateKeywords[] = "invisible default underconstruction ";
 QStringList buildCompletionWords();
 
 } // namespace Keywords
+
+class VEXA_RTBSyntax;
+
+// Hands the script language to an editor: the comment and string characters, the blank as the
+// delimiter, and the word lists (accum words as operators, wait and random as logical operators,
+// events as reserved words, commands as procedures). Colours are not touched.
+void applyScriptLanguage(VEXA_RTBSyntax &editor);

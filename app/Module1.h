@@ -4,6 +4,7 @@
 // words) and a few small services. One object, so that tests can start from a fresh one.
 
 #include "app/Options.h"
+#include "app/UndoHistory.h"
 
 #include <QList>
 #include <QString>
@@ -13,12 +14,6 @@
 class QWidget;
 class frmMain;
 
-// One undo record: the editor state after a change.
-struct UndoElement {
-    qint32 SelStart = 0;
-    qint32 TextLen = 0;
-    QString Text;
-};
 
 // The rows of one reference category, in stored order.
 struct ReferenceRows {
@@ -74,8 +69,10 @@ public:
 
     // Undo and redo.
     bool UndoRecording = false;
-    QList<UndoElement> UndoList;
-    QList<UndoElement> RedoList;
+    UndoHistory History;
+    // The history's lists under their own names, for reading; History changes them.
+    const QList<UndoElement> &UndoList = History.UndoList();
+    const QList<UndoElement> &RedoList = History.RedoList();
 
     QStringList BlockHistory;
     QStringList CompletionWords;

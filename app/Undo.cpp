@@ -2,185 +2,130 @@
 
 #include "controls/syntax_editor/VEXA_RTBSyntax.h"
 
-#include <QStringView>
-
-#include <limits>
+#include <QScopeGuard>
 
 namespace {
 
 const QString LineBreak = QStringLiteral("\r\n");
 
-// The size of the history, kept as a running total. The lists belong to the program-wide state,
-// which tests may replace; when the lists are not the ones last counted here (another state
-// object, or other record counts) the total is counted once again.
-struct HistorySize {
-    const Module1 *owner = nullptr;
-    qsizetype undoCount = 0;
-    qsizetype redoCount = 0;
-    qint64 bytes = 0;
-    qint64 limit = DefaultUndoHistoryLimit;
-};
-
-HistorySize &history()
-{
-    static HistorySize h;
-    return h;
-}
-
-qint64 recordBytes(const UndoElement &e)
-{
-    return qint64(e.Text.size()) * 2;
-}
-
-// The running total, brought in line with the lists when they were changed elsewhere.
-HistorySize &counted(Module1 &m)
-{
-    HistorySize &h = history();
-    if (h.owner != &m || h.undoCount != m.UndoList.size() || h.redoCount != m.RedoList.size()) {
-        h.owner = &m;
-        h.bytes = 0;
-        for (const UndoElement &e : m.UndoList)
-            h.bytes += recordBytes(e);
-        for (const UndoElement &e : m.RedoList)
-            h.bytes += recordBytes(e);
-    }
-    h.undoCount = m.UndoList.size();
-    h.redoCount = m.RedoList.size();
-    return h;
-}
-
-void noteCounts(Module1 &m, HistorySize &h)
-{
-    h.owner = &m;
-    h.undoCount = m.UndoList.size();
-    h.redoCount = m.RedoList.size();
-}
-
-// Drops the oldest records until the history fits its bound: first the oldest of UndoList (its
-// newest, the current state, always stays), then those furthest ahead in RedoList.
-void trim(Module1 &m, HistorySize &h)
-{
-    while (h.bytes > h.limit && m.UndoList.size() > 1) {
-        h.bytes -= recordBytes(m.UndoList.first());
-        m.UndoList.removeFirst();
-    }
-    while (h.bytes > h.limit && !m.RedoList.isEmpty()) {
-        h.bytes -= recordBytes(m.RedoList.first());
-        m.RedoList.removeFirst();
-    }
-    noteCounts(m, h);
-}
-
 // One replacement in the editor's text: `removed` characters at `start` give way to `inserted`.
 struct TextEdit {
-    int start = 0;
-    int removed = 0;
+    qsizetype start = 0;
+    qsizetype removed = 0;
     QString inserted;
 };
 
-// Whether position k of a text falls between the CR and the LF of a line break.
-bool splitsLineBreak(const QString &text, qsizetype k)
+// A text with one edit applied, read character by character without building it.
+class Patched
 {
-    return k > 0 && k < text.size() && text.at(k - 1) == QLatin1Char('\r') && text.at(k) == QLatin1Char('\n');
-}
+public:
+    Patched(const QString &text, const TextEdit &edit) : m_text(text), m_edit(edit) {}
+    qsizetype size() const { return m_text.size() - m_edit.removed + m_edit.inserted.size(); }
+    QChar at(qsizetype k) const
+    {
+        if (k < m_edit.start)
+            return m_text.at(k);
+        if (k < m_edit.start + m_edit.inserted.size())
+            return m_edit.inserted.at(k - m_edit.start);
+        return m_text.at(k - m_edit.inserted.size() + m_edit.removed);
+    }
+    QString mid(qsizetype from, qsizetype n) const
+    {
+        from = qBound<qsizetype>(0, from, size());
+        n = qBound<qsizetype>(0, n, size() - from);
+        QString out;
+        out.reserve(n);
+        for (qsizetype k = from; k < from + n; ++k)
+            out.append(at(k));
+        return out;
+    }
+    // Whether position k falls between the CR and the LF of a line break.
+    bool splitsLineBreak(qsizetype k) const
+    {
+        return k > 0 && k < size() && at(k - 1) == QLatin1Char('\r') && at(k) == QLatin1Char('\n');
+    }
+
+private:
+    const QString &m_text;
+    const TextEdit &m_edit;
+};
 
 TextEdit clampedEdit(const QString &current, qint64 start, qint64 removed, const QString &inserted)
 {
     TextEdit e;
-    e.start = int(qBound<qint64>(0, start, current.size()));
-    e.removed = int(qBound<qint64>(0, removed, current.size() - e.start));
+    e.start = qsizetype(qBound<qint64>(0, start, current.size()));
+    e.removed = qsizetype(qBound<qint64>(0, removed, current.size() - e.start));
     e.inserted = inserted;
     return e;
 }
 
-// Whether the edit turns `current` into `target` exactly, without cutting a line break apart
-// (the box keeps CR LF together, so such an edit would not give the same text there).
-bool reproduces(const QString &current, const TextEdit &e, const QString &target)
+// Whether the edit gives the same text as the exact one, without cutting a line break apart (the
+// box keeps CR LF together, so such an edit would not give the same text there). Only the part
+// of the text that the two edits touch is compared.
+bool reproduces(const QString &current, const TextEdit &e, const TextEdit &exact)
 {
-    const qsizetype tail = current.size() - e.start - e.removed;
-    if (target.size() != e.start + e.inserted.size() + tail)
+    const Patched target(current, exact);
+    const Patched result(current, e);
+    if (result.size() != target.size())
         return false;
-    if (splitsLineBreak(current, e.start) || splitsLineBreak(current, e.start + e.removed)
-        || splitsLineBreak(target, e.start) || splitsLineBreak(target, e.start + e.inserted.size()))
+    const TextEdit none;
+    const Patched unchanged(current, none);
+    if (unchanged.splitsLineBreak(e.start) || unchanged.splitsLineBreak(e.start + e.removed)
+        || target.splitsLineBreak(e.start) || target.splitsLineBreak(e.start + e.inserted.size()))
         return false;
-    const QStringView cur(current);
-    const QStringView tgt(target);
-    return tgt.left(e.start) == cur.left(e.start)
-        && tgt.mid(e.start, e.inserted.size()) == QStringView(e.inserted)
-        && tgt.mid(e.start + e.inserted.size()) == cur.mid(e.start + e.removed);
-}
-
-// The edit that replaces the span between the common beginning and the common end of the two
-// texts; a line break is never cut apart.
-TextEdit differenceEdit(const QString &current, const QString &target)
-{
-    const qsizetype shorter = qMin(current.size(), target.size());
-    qsizetype prefix = 0;
-    while (prefix < shorter && current.at(prefix) == target.at(prefix))
-        ++prefix;
-    qsizetype suffix = 0;
-    while (suffix < shorter - prefix
-           && current.at(current.size() - 1 - suffix) == target.at(target.size() - 1 - suffix))
-        ++suffix;
-    if (prefix > 0 && current.at(prefix - 1) == QLatin1Char('\r'))
-        --prefix;
-    if (suffix > 0 && current.at(current.size() - suffix) == QLatin1Char('\n'))
-        --suffix;
-    TextEdit e;
-    e.start = int(prefix);
-    e.removed = int(current.size() - prefix - suffix);
-    e.inserted = target.mid(prefix, target.size() - prefix - suffix);
-    return e;
+    const qsizetype from = qMin(e.start, exact.start);
+    const qsizetype to = qMax(e.start + e.removed, exact.start + exact.removed) + (target.size() - current.size());
+    for (qsizetype k = from; k < to; ++k)
+        if (result.at(k) != target.at(k))
+            return false;
+    return true;
 }
 
 // Carries out the edit through the editor's selection; the restored text is then selected when
 // it is longer than one character and not a line break, otherwise the caret stands after it.
-void applyEdit(VEXA_RTBSyntax *editor, const TextEdit &e, const QString &target)
+void applyEdit(VEXA_RTBSyntax *editor, const TextEdit &e)
 {
-    editor->setSelStart(e.start);
-    editor->setSelLength(e.removed);
+    editor->setSelStart(int(e.start));
+    editor->setSelLength(int(e.removed));
     editor->setSelText(e.inserted);
-    if (editor->Text() != target) {
-        // Not expected with texts the editor gave; the record's text is what counts.
-        editor->setText(target);
-    }
+    // The caret stands after the inserted text now.
     const int length = int(e.inserted.size());
-    editor->setSelStart(e.start);
-    if (length > 1 && e.inserted != LineBreak)
+    if (length > 1 && e.inserted != LineBreak) {
+        editor->setSelStart(int(e.start));
         editor->setSelLength(length);
-    else
-        editor->setSelStart(e.start + length);
-}
-
-// Goes from the editor's text to the target text: by the length rule when that gives the
-// target exactly, otherwise by the difference of the two texts.
-void restore(VEXA_RTBSyntax *editor, const QString &current, const TextEdit &byLength, const QString &target)
-{
-    if (reproduces(current, byLength, target))
-        applyEdit(editor, byLength, target);
-    else
-        applyEdit(editor, differenceEdit(current, target), target);
-}
-
-qint32 toPos(qint64 p)
-{
-    return qint32(qBound(qint64(std::numeric_limits<qint32>::min()), p, qint64(std::numeric_limits<qint32>::max())));
-}
-
-// Sets UndoRecording and moves the focus to the editor when a procedure ends, however it ends.
-struct Finish {
-    VEXA_RTBSyntax *editor;
-    ~Finish()
-    {
-        M().UndoRecording = true;
-        if (editor)
-            editor->setFocus();
     }
-};
+}
+
+// Whether the text holds `piece` at `start`.
+bool holds(const QString &text, qint64 start, const QString &piece)
+{
+    return start >= 0 && start + piece.size() <= text.size() && QStringView(text).mid(start, piece.size()) == piece;
+}
+
+// The editor's state after its last change, with the span the editor reports for that change.
+UndoElement stateRecord(VEXA_RTBSyntax *editor)
+{
+    const EditSpan span = editor->LastEdit();
+    UndoElement r;
+    r.SelStart = editor->SelStart();
+    r.TextLen = qint32(editor->Text().size());
+    r.Start = span.start;
+    r.Removed = span.removed;
+    r.Inserted = span.inserted;
+    return r;
+}
+
+// The history no longer describes the text shown (a change went unrecorded): it starts again
+// from the text as it stands, and nothing is restored.
+void startAgain(VEXA_RTBSyntax *editor)
+{
+    const UndoElement base = stateRecord(editor);
+    M().History.reset(&base);
+}
 
 } // namespace
 
-QString GetChangedText(const QString &a, const QString &b, const qint32 &pos)
+QString GetChangedText(const QString &a, const QString &b, qint32 pos)
 {
     const bool aShorter = a.size() <= b.size();
     const QString &l = aShorter ? b : a;
@@ -194,116 +139,104 @@ QString GetChangedText(const QString &a, const QString &b, const qint32 &pos)
     return l.mid(start, end - start);
 }
 
+// What Undo and Redo do when they end, however they end: UndoRecording is set and the focus
+// goes to the editor.
+static auto finishStep(VEXA_RTBSyntax *editor)
+{
+    return qScopeGuard([editor]() {
+        M().UndoRecording = true;
+        if (editor)
+            editor->setFocus();
+    });
+}
+
 void Undo(VEXA_RTBSyntax *editor)
 {
     Module1 &m = M();
-    Finish finish{editor};
-    if (!editor || m.UndoList.size() < 2 || !m.UndoRecording)
+    const auto finish = finishStep(editor);
+    UndoHistory &h = m.History;
+    if (!editor || h.UndoList().size() < 2 || !m.UndoRecording)
         return;
     m.UndoRecording = false;
-    HistorySize &h = counted(m);
 
     // Copies (the texts are shared, not copied): the editing below raises the editor's events.
-    const UndoElement last = m.UndoList.at(m.UndoList.size() - 1);
-    const UndoElement prev = m.UndoList.at(m.UndoList.size() - 2);
-    const QString current = editor->Text();
-    TextEdit byLength;
-    if (prev.TextLen < last.TextLen) {
-        // The change added characters: delete as many, ending at the recorded caret.
-        const qint64 d = qint64(last.TextLen) - prev.TextLen;
-        byLength = clampedEdit(current, qint64(last.SelStart) - d, d, QString());
-    } else {
-        // It removed characters (or kept the length): re-insert as many of the older text at the
-        // recorded caret.
-        const qint64 e = qMax<qint64>(0, qint64(prev.Text.size()) - last.Text.size());
-        const qint32 pos = toPos(e + last.SelStart + 1);
-        byLength = clampedEdit(current, last.SelStart, 0, GetChangedText(prev.Text, last.Text, pos));
+    const UndoElement last = h.UndoList().last();
+    TextEdit edit;
+    {
+        // Let go of the text before editing, or the editor's next change would copy it whole.
+        const QString current = editor->Text();
+        if (current.size() != last.TextLen || !holds(current, last.Start, last.Inserted)) {
+            startAgain(editor);
+            return;
+        }
+        const TextEdit exact{last.Start, last.Inserted.size(), last.Removed};
+        const Patched before(current, exact);
+        TextEdit byLength;
+        if (before.size() < current.size()) {
+            // The change added characters: delete as many, ending at the recorded caret.
+            const qint64 d = current.size() - before.size();
+            byLength = clampedEdit(current, qint64(last.SelStart) - d, d, QString());
+        } else {
+            // It removed characters (or kept the length): re-insert as many of the text before it,
+            // taken at the recorded caret.
+            const qsizetype e = before.size() - current.size();
+            byLength = clampedEdit(current, last.SelStart, 0, before.mid(last.SelStart, e));
+        }
+        edit = reproduces(current, byLength, exact) ? byLength : exact;
     }
-    restore(editor, current, byLength, prev.Text);
-
-    m.RedoList.append(m.UndoList.takeLast());
-    noteCounts(m, h);
+    applyEdit(editor, edit);
+    h.moveNewestToRedo();
 }
 
 void Redo(VEXA_RTBSyntax *editor)
 {
     Module1 &m = M();
-    Finish finish{editor};
-    if (!editor || m.RedoList.isEmpty() || !m.UndoRecording)
+    const auto finish = finishStep(editor);
+    UndoHistory &h = m.History;
+    if (!editor || h.RedoList().isEmpty() || !m.UndoRecording)
         return;
     m.UndoRecording = false;
-    HistorySize &h = counted(m);
 
-    const UndoElement el = m.RedoList.last();
-    const QString current = editor->Text();
-    const qint64 L = current.size();
-    TextEdit byLength;
-    if (el.TextLen < L) {
-        // The change to redo removed characters: remove as many at the recorded caret.
-        byLength = clampedEdit(current, el.SelStart, L - el.TextLen, QString());
-    } else {
-        // It added characters (or kept the length): insert those the record has more, ending at
-        // the recorded caret.
-        const qint32 pos = toPos(qint64(el.SelStart) + 1);
-        const QString t = GetChangedText(current, el.Text, pos);
-        byLength = clampedEdit(current, qint64(el.SelStart) - t.size(), 0, t);
+    const UndoElement el = h.RedoList().last();
+    TextEdit edit;
+    {
+        const QString current = editor->Text();
+        const qint64 L = current.size();
+        if (L - el.Removed.size() + el.Inserted.size() != el.TextLen || !holds(current, el.Start, el.Removed)) {
+            startAgain(editor);
+            return;
+        }
+        const TextEdit exact{el.Start, el.Removed.size(), el.Inserted};
+        const Patched after(current, exact);
+        TextEdit byLength;
+        if (after.size() < L) {
+            // The change to redo removed characters: remove as many at the recorded caret.
+            byLength = clampedEdit(current, el.SelStart, L - after.size(), QString());
+        } else {
+            // It added characters (or kept the length): insert those the text after it has more,
+            // ending at the recorded caret.
+            const qsizetype n = after.size() - L;
+            const qint64 from = qMax<qint64>(0, qint64(el.SelStart) - n);
+            const QString t = after.mid(from, qint64(el.SelStart) - from);
+            byLength = clampedEdit(current, qint64(el.SelStart) - t.size(), 0, t);
+        }
+        edit = reproduces(current, byLength, exact) ? byLength : exact;
     }
-    restore(editor, current, byLength, el.Text);
-
-    m.UndoList.append(m.RedoList.takeLast());
-    noteCounts(m, h);
+    applyEdit(editor, edit);
+    h.moveNewestToUndo();
 }
 
 void RecordUndoStep(VEXA_RTBSyntax *editor)
 {
-    if (!editor)
-        return;
-    Module1 &m = M();
-    HistorySize &h = counted(m);
-    for (const UndoElement &e : m.RedoList)
-        h.bytes -= recordBytes(e);
-    m.RedoList.clear();
-    UndoElement record;
-    record.SelStart = editor->SelStart();
-    record.Text = editor->Text();
-    record.TextLen = qint32(record.Text.size());
-    h.bytes += recordBytes(record);
-    m.UndoList.append(std::move(record));
-    trim(m, h);
+    if (editor)
+        M().History.record(stateRecord(editor));
 }
 
 void ResetUndoHistory(VEXA_RTBSyntax *editor)
 {
-    Module1 &m = M();
-    HistorySize &h = history();
-    m.UndoList.clear();
-    m.RedoList.clear();
-    h.bytes = 0;
-    if (editor) {
-        UndoElement record;
-        record.SelStart = editor->SelStart();
-        record.Text = editor->Text();
-        record.TextLen = qint32(record.Text.size());
-        h.bytes = recordBytes(record);
-        m.UndoList.append(std::move(record));
+    if (!editor) {
+        M().History.reset();
+        return;
     }
-    noteCounts(m, h);
-}
-
-void setUndoHistoryLimit(qint64 bytes)
-{
-    Module1 &m = M();
-    HistorySize &h = counted(m);
-    h.limit = qMax<qint64>(0, bytes);
-    trim(m, h);
-}
-
-qint64 undoHistoryLimit()
-{
-    return history().limit;
-}
-
-qint64 undoHistoryBytes()
-{
-    return counted(M()).bytes;
+    startAgain(editor);
 }

@@ -21,6 +21,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTimer>
 #include <QTreeWidget>
@@ -320,19 +322,14 @@ void frmMain::LoadSequence(const std::function<void()> &work)
     const bool hadFocus = VEXA_RTBSyntax1->hasFocus(); // the control or its box
     {
         // Pointer, flag and visibility come back also when the work inside fails.
-        struct Restore {
-            frmMain *w;
-            bool focus;
-            ~Restore()
-            {
-                w->Loaded = true;
-                QApplication::restoreOverrideCursor();
-                w->VEXA_RTBSyntax1->show();
-                w->SB1Panel1->show();
-                if (focus)
-                    w->VEXA_RTBSyntax1->setFocus();
-            }
-        } restore{this, hadFocus};
+        const auto restore = qScopeGuard([this, hadFocus]() {
+            Loaded = true;
+            QApplication::restoreOverrideCursor();
+            VEXA_RTBSyntax1->show();
+            SB1Panel1->show();
+            if (hadFocus)
+                VEXA_RTBSyntax1->setFocus();
+        });
         QApplication::setOverrideCursor(Qt::WaitCursor);
         VEXA_RTBSyntax1->hide();
         SB1Panel1->hide();
@@ -464,7 +461,7 @@ void frmMain::Form_Load()
     }
     // 8.
     InitSyntaxEditor();
-    // 9. The toolbar timer.
+    // 9. The toolbar's hover timer (the toolbar was built with the window).
     Timer1->setInterval(10);
     Timer1->start();
     // 10, 12. The file dialogs take their folder, filters and titles when shown.
@@ -502,21 +499,9 @@ void frmMain::Form_Load()
     } else {
         QString command = m.Command;
         command.remove(QLatin1Char('"'));
-        QString text;
-        if (!ReadScriptFile(command, &text)) {
-            UpdateError(QStringLiteral("Unknown error involving the script or map file."));
+        // The backup timer stays as the change handler left it, and no backup is written here.
+        if (!openScript(command))
             NewFile();
-        } else {
-            FilePath = command;
-            FileTitle = GetFileName(command);
-            MapName = DeriveMapName(FileTitle);
-            putDocumentText(text);
-            Modified = false;
-            HasFile = true;
-            setCaption(FileTitle + QStringLiteral(" - Torvale"));
-            if (!MapName.isEmpty())
-                ImportMapNames();
-        }
     }
     // 18. The reference tree.
     LoadScriptRef();
@@ -551,13 +536,7 @@ void frmMain::InitSyntaxEditor()
     e->setColorOf_Strings(colour(2));
     e->setColorOf_LogicalOperators(colour(4));
     e->setColorOf_Operators(colour(4));
-    e->setSyntax_CommentChar(QStringLiteral("//"));
-    e->setSyntax_StringChar(QStringLiteral("\""));
-    e->setSyntax_Delimiter(QStringLiteral(" "));
-    e->setSyntax_Operators(QString::fromLatin1(Keywords::AccumKeywords));
-    e->setSyntax_LogicalOperators(QString::fromLatin1(Keywords::WaitRandomKeywords));
-    e->setSyntax_ReservedWords(QString::fromLatin1(Keywords::EventKeywords));
-    e->setSyntax_ProceduresORFunctions(QString::fromLatin1(Keywords::CommandKeywords));
+    applyScriptLanguage(*e);
     e->ReColorize();
 }
 
@@ -595,7 +574,9 @@ void frmMain::Form_Resize()
 {
     if (m_inResize || !centralWidget())
         return;
-    m_inResize = true;
+    QSize snapTo; // a size the window must take first
+    {
+    const QScopedValueRollback<bool> laying(m_inResize, true);
     MainLayout::Input in;
     in.SW = toTwips(centralWidget()->width());
     in.SH = toTwips(centralWidget()->height());
@@ -624,11 +605,8 @@ void frmMain::Form_Resize()
             s.setWidth(int(std::ceil(out.newW / perPixel)) - frameExtra.width());
         if (out.newH >= 0)
             s.setHeight(int(std::ceil(out.newH / perPixel)) - frameExtra.height());
-        m_inResize = false;
-        resize(s); // lays out again
-        return;
-    }
-    if (out.changed) {
+        snapTo = s;
+    } else if (out.changed) {
         setTwipsRect(VEXA_RTBSyntax1, out.editor);
         setTwipsRect(TreeView1, out.tree1);
         setTwipsRect(Picture1, out.picture1);
@@ -640,7 +618,9 @@ void frmMain::Form_Resize()
         SB1Panel1->setFixedHeight(SB1->height());
         SB1Panel2->setFixedHeight(SB1->height());
     }
-    m_inResize = false;
+    }
+    if (snapTo.isValid())
+        resize(snapTo); // lays out again
 }
 
 void frmMain::funShowCmd_Click()

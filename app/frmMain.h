@@ -10,6 +10,7 @@
 #include <QMargins>
 #include <QPointer>
 #include <QRect>
+#include <QScopedValueRollback>
 #include <functional>
 
 class QAction;
@@ -134,6 +135,9 @@ public:
     bool HasFile = false;
     bool Modified = false;
     void NewFile();
+    // Reads a script and puts it into the editor as the document (command line and File > Open);
+    // false, with the error-list line, when it cannot be read (nothing else changes then).
+    bool openScript(const QString &path);
     bool SaveCurrent();
     bool SaveAs();
     void UpdateError(const QString &message);
@@ -188,19 +192,16 @@ public:
     int LastSelStart = 0;
     // Set by Backspace and Delete: the next change offers no completion.
     bool SkipAutoComplete = false;
-    // While above 0, changes are not auto-completed: text that the program inserts and selects
+    // While set, changes are not auto-completed: text that the program inserts and selects
     // itself (tree double-clicks, inserted map name or date) must not be completed. Use
     // AutoCompleteOff rather than changing it by hand.
-    int SuppressAutoComplete = 0;
+    bool SuppressAutoComplete = false;
     class AutoCompleteOff
     {
     public:
-        explicit AutoCompleteOff(frmMain *form) : m_form(form) { ++m_form->SuppressAutoComplete; }
-        ~AutoCompleteOff() { --m_form->SuppressAutoComplete; }
-        AutoCompleteOff(const AutoCompleteOff &) = delete;
-        AutoCompleteOff &operator=(const AutoCompleteOff &) = delete;
+        explicit AutoCompleteOff(frmMain *form) : m_off(form->SuppressAutoComplete, true) {}
     private:
-        frmMain *m_form;
+        QScopedValueRollback<bool> m_off;
     };
     // The typed word before a caret position: from just after the last TAB, blank or line break
     // before pos up to pos; empty at 0.
@@ -326,7 +327,8 @@ private:
     // The toolbar's pictures are read from the Resources folder at the first tick.
     bool m_toolbarPicturesRead = false;
     // A selection that Find..., Replace... and Accum count take: at least one character, no blank.
-    bool SelectionUsable() const;
+    // selected: receives the selected text when it is usable.
+    bool SelectionUsable(QString *selected = nullptr) const;
     // Shows the dialog, loading it first when it is not loaded; an open one is only activated.
     class frmFind *ShowFind(QWidget *owner);
     class frmReplace *ShowReplace(QWidget *owner);

@@ -20,6 +20,21 @@ template <typename T> T *loaded(const QPointer<QWidget> &p)
     return d && d->IsLoaded() ? d : nullptr;
 }
 
+// Shows a modeless dialog: one that is not loaded is made and loaded first (its load handler
+// runs); an open one is only brought to the front and activated.
+template <typename T, typename Make> T *showDialog(QPointer<QWidget> &slot, Make make)
+{
+    T *d = loaded<T>(slot);
+    if (!d) {
+        d = make();
+        slot = d;
+        d->Form_Load();
+    }
+    d->show();
+    DialogWindow::Activate(d);
+    return d;
+}
+
 } // namespace
 
 frmFind *frmMain::FindDialog() const { return loaded<frmFind>(m_commandDialogs.find); }
@@ -27,68 +42,60 @@ frmReplace *frmMain::ReplaceDialog() const { return loaded<frmReplace>(m_command
 frmGoTo *frmMain::GoToDialog() const { return loaded<frmGoTo>(m_commandDialogs.goTo); }
 frmAccum *frmMain::AccumDialog() const { return loaded<frmAccum>(m_commandDialogs.accum); }
 
-bool frmMain::SelectionUsable() const
+bool frmMain::SelectionUsable(QString *selected) const
 {
-    return VEXA_RTBSyntax1->SelLength() >= 1 && !VEXA_RTBSyntax1->SelText().contains(QLatin1Char(' '));
+    if (VEXA_RTBSyntax1->SelLength() < 1)
+        return false;
+    const QString text = VEXA_RTBSyntax1->SelText();
+    if (text.contains(QLatin1Char(' ')))
+        return false;
+    if (selected)
+        *selected = text;
+    return true;
 }
+
+namespace {
+
+// A find box seeded by a command: the text put in, wholly selected, with the focus.
+void seedFindBox(QLineEdit *box, const QString &text)
+{
+    box->setText(text);
+    box->setSelection(0, int(box->text().size()));
+    box->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace
 
 frmFind *frmMain::ShowFind(QWidget *owner)
 {
-    frmFind *f = FindDialog();
-    if (!f) {
-        f = new frmFind(this, owner);
-        m_commandDialogs.find = f;
-        f->Form_Load();
-    }
-    f->show();
-    DialogWindow::Activate(f);
-    return f;
+    return showDialog<frmFind>(m_commandDialogs.find, [&]() { return new frmFind(this, owner); });
 }
 
 frmReplace *frmMain::ShowReplace(QWidget *owner)
 {
-    frmReplace *r = ReplaceDialog();
-    if (!r) {
-        r = new frmReplace(this, owner);
-        m_commandDialogs.replace = r;
-        r->Form_Load();
-    }
-    r->show();
-    DialogWindow::Activate(r);
-    return r;
+    return showDialog<frmReplace>(m_commandDialogs.replace, [&]() { return new frmReplace(this, owner); });
 }
 
 void frmMain::funSearch_Click()
 {
-    frmFind *f = ShowFind(this);
-    DialogWindow::Activate(f);
-    const QString text = SelectionUsable() ? VEXA_RTBSyntax1->SelText() : M().LastFind;
-    f->txtFind->setText(text);
-    f->txtFind->setSelection(0, int(f->txtFind->text().size()));
-    f->txtFind->setFocus(Qt::OtherFocusReason);
+    frmFind *f = ShowFind(this); // shown and activated
+    QString text;
+    if (!SelectionUsable(&text))
+        text = M().LastFind;
+    seedFindBox(f->txtFind, text);
 }
 
 void frmMain::funReplace_Click()
 {
-    frmReplace *r = ShowReplace(this);
-    if (!SelectionUsable())
-        return;
-    DialogWindow::Activate(r);
-    r->txtFind->setText(VEXA_RTBSyntax1->SelText());
-    r->txtFind->setSelection(0, int(r->txtFind->text().size()));
-    r->txtFind->setFocus(Qt::OtherFocusReason);
+    frmReplace *r = ShowReplace(this); // shown and activated
+    QString text;
+    if (SelectionUsable(&text))
+        seedFindBox(r->txtFind, text);
 }
 
 void frmMain::funGoTo_Click()
 {
-    frmGoTo *g = GoToDialog();
-    if (!g) {
-        g = new frmGoTo(this);
-        m_commandDialogs.goTo = g;
-        g->Form_Load();
-    }
-    g->show();
-    DialogWindow::Activate(g);
+    showDialog<frmGoTo>(m_commandDialogs.goTo, [this]() { return new frmGoTo(this); });
 }
 
 void frmMain::funCount_Click()
@@ -121,16 +128,10 @@ void frmMain::funCount_Click()
 
 void frmMain::funAccum_Click()
 {
-    if (SelectionUsable())
-        M().AccumName = VEXA_RTBSyntax1->SelText();
-    frmAccum *a = AccumDialog();
-    if (!a) {
-        a = new frmAccum(this);
-        m_commandDialogs.accum = a;
-        a->Form_Load();
-    }
-    a->show();
-    DialogWindow::Activate(a);
+    QString text;
+    if (SelectionUsable(&text))
+        M().AccumName = text;
+    showDialog<frmAccum>(m_commandDialogs.accum, [this]() { return new frmAccum(this); });
 }
 
 void frmMain::funAbout_Click()

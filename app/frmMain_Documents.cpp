@@ -98,31 +98,35 @@ void frmMain::NewFile()
     timerAutoSave->stop();
 }
 
+bool frmMain::openScript(const QString &path)
+{
+    QString text;
+    if (!ReadScriptFile(path, &text)) {
+        UpdateError(kReadError);
+        return false;
+    }
+    FilePath = path;
+    FileTitle = GetFileName(path);
+    MapName = DeriveMapName(FileTitle);
+    putDocumentText(text);
+    Modified = false;
+    HasFile = true;
+    setCaption(FileTitle + kAppSuffix);
+    if (!MapName.isEmpty())
+        ImportMapNames();
+    return true;
+}
+
 void frmMain::OpenFile()
 {
     const QString path = askScriptFile(this, DialogService::FileRequest::Open);
     if (path.isEmpty())
         return;
-    const QString title = GetFileName(path);
-    const QString mapName = DeriveMapName(title);
-
-    QString text;
-    if (!ReadScriptFile(path, &text)) {
-        UpdateError(kReadError);
+    if (!openScript(path))
         return;
-    }
-    FilePath = path;
-    FileTitle = title;
-    MapName = mapName;
-    putDocumentText(text);
-    Modified = false;
-    HasFile = true;
-    setCaption(FileTitle + kAppSuffix);
     if (!timerAutoSave->isActive())
         timerAutoSave->start();
     SaveBackup();
-    if (!MapName.isEmpty())
-        ImportMapNames();
 }
 
 // ---------------------------------------------------------------------------------------------

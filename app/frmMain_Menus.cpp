@@ -198,7 +198,7 @@ void frmMain::funEdit_Click()
     funSearch->setEnabled(anyText);
     funReplace->setEnabled(anyText);
     funGoTo->setEnabled(anyText);
-    const bool anySelection = !e->SelText().isEmpty();
+    const bool anySelection = e->SelLength() > 0; // the selected text is not empty
     funCut->setEnabled(anySelection);
     funCopy->setEnabled(anySelection);
     funPaste->setEnabled(!QApplication::clipboard()->text().isEmpty());

@@ -370,7 +370,7 @@ void frmMain::subAutoComplete()
     const Module1 &m = M();
     if (!Loaded || !m.AutoComplete)
         return;
-    if (SuppressAutoComplete > 0) {
+    if (SuppressAutoComplete) {
         // Text the program inserted: whatever the list offered no longer applies.
         List4->hide();
         Picture2->hide();

@@ -140,6 +140,11 @@ void DialogService::install(DialogService *service)
     current() = service;
 }
 
+DialogService *DialogService::installed()
+{
+    return current();
+}
+
 QString applicationTitle()
 {
     return QStringLiteral("Torvale");
@@ -152,55 +157,4 @@ int MsgBox(const QString &prompt, int buttons, const QString &title, QWidget *ow
     m.buttons = buttons;
     m.title = title.isEmpty() ? applicationTitle() : title;
     return DialogService::instance().message(owner, m);
-}
-
-ScriptedDialogs::ScriptedDialogs()
-    : m_previous(current())
-{
-    install(this);
-}
-
-ScriptedDialogs::~ScriptedDialogs()
-{
-    install(m_previous);
-}
-
-int ScriptedDialogs::message(QWidget *, const Message &m)
-{
-    messages.append(m);
-    if (m_answers.isEmpty()) {
-        ++unanswered;
-        return (m.buttons & 0x0F) == mb::OKOnly ? mb::OK : mb::Cancel;
-    }
-    return m_answers.dequeue();
-}
-
-QString ScriptedDialogs::file(QWidget *, const FileRequest &r)
-{
-    requests.append(r);
-    if (m_files.isEmpty()) {
-        ++unanswered;
-        return QString();
-    }
-    return m_files.dequeue();
-}
-
-DialogService::FontChoice ScriptedDialogs::font(QWidget *, const QString &title, const FontChoice &preset)
-{
-    fontRequests.append(FontRequest{title, preset});
-    if (m_fonts.isEmpty()) {
-        ++unanswered;
-        return preset;
-    }
-    return m_fonts.dequeue();
-}
-
-quint32 ScriptedDialogs::color(QWidget *, const QString &title, quint32 preset)
-{
-    colorRequests.append(ColorRequest{title, preset});
-    if (m_colors.isEmpty()) {
-        ++unanswered;
-        return preset;
-    }
-    return m_colors.dequeue();
 }

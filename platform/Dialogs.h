@@ -1,9 +1,8 @@
 #pragma once
-// Message boxes and the common file dialogs, through one service so that tests can answer them
-// from a script instead of blocking on a real dialog.
+// Message boxes and the common file, font and colour dialogs, through one service so that tests
+// can answer them from a script instead of blocking on a real dialog (tests/support/ScriptedDialogs).
 
 #include <QList>
-#include <QQueue>
 #include <QString>
 #include <QStringList>
 
@@ -56,6 +55,8 @@ public:
     static DialogService &instance();
     // Makes the given service the one in use (nullptr: the real dialogs again).
     static void install(DialogService *service);
+    // The service installed in place of the real dialogs, or nullptr.
+    static DialogService *installed();
 };
 
 // The application title that message boxes carry when they have none of their own.
@@ -64,36 +65,3 @@ QString applicationTitle();
 // A message box through the service; an empty title gives the application title.
 int MsgBox(const QString &prompt, int buttons = mb::OKOnly, const QString &title = QString(),
            QWidget *owner = nullptr);
-
-// Answers dialogs from a script, for tests; installs itself while it lives.
-class ScriptedDialogs : public DialogService
-{
-public:
-    ScriptedDialogs();
-    ~ScriptedDialogs() override;
-
-    void answer(int button) { m_answers.enqueue(button); }
-    void chooseFile(const QString &path) { m_files.enqueue(path); } // empty: cancel
-    void chooseFont(const FontChoice &font) { m_fonts.enqueue(font); }
-    void chooseColor(quint32 value) { m_colors.enqueue(value); }
-
-    int message(QWidget *owner, const Message &m) override;
-    QString file(QWidget *owner, const FileRequest &r) override;
-    FontChoice font(QWidget *owner, const QString &title, const FontChoice &preset) override;
-    quint32 color(QWidget *owner, const QString &title, quint32 preset) override;
-
-    QList<Message> messages;      // every box shown, in order
-    QList<FileRequest> requests;  // every file dialog shown
-    struct FontRequest { QString title; FontChoice preset; };
-    struct ColorRequest { QString title; quint32 preset = 0; };
-    QList<FontRequest> fontRequests;   // every font dialog shown
-    QList<ColorRequest> colorRequests; // every colour dialog shown
-    int unanswered = 0;           // boxes or dialogs shown with no answer queued (answered Cancel)
-
-private:
-    QQueue<int> m_answers;
-    QQueue<QString> m_files;
-    QQueue<FontChoice> m_fonts;
-    QQueue<quint32> m_colors;
-    DialogService *m_previous;
-};

@@ -9,7 +9,6 @@
 #include <QTextCursor>
 #include <QVariant>
 
-#include <algorithm>
 #include <functional>
 
 // How character and paragraph formats live in a QTextDocument, shared by the
@@ -67,9 +66,9 @@ constexpr int MaxTabStops = 32;
 // Indents, tab positions and offsets are kept within +-MaxTwips.
 constexpr int MaxTwips = 32767;
 // A twips value brought within +-MaxTwips.
-inline int clampTwips(qint64 v)
+constexpr int clampTwips(qint64 v)
 {
-    return int(std::clamp<qint64>(v, -MaxTwips, MaxTwips));
+    return int(v < -MaxTwips ? -MaxTwips : (v > MaxTwips ? MaxTwips : v));
 }
 constexpr double MaxPointSize = 1638.0;
 constexpr int DefaultTabWidth = 720;

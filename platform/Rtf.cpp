@@ -19,13 +19,14 @@
 namespace rtf {
 
 using richformat::CharStyle;
-using richformat::clampTwips;
 using richformat::ParagraphStyle;
 
 namespace {
 
 constexpr int kDefaultHalfPoints = 24;
 constexpr int kMaxHalfPoints = 3276;
+
+using richformat::clampTwips;
 
 // ===========================================================================
 // Writer

@@ -3,7 +3,8 @@
 # As root it runs apt-get itself; otherwise it prints the line to run and stops.
 set -euo pipefail
 
-packages=(cmake make g++ qt6-base-dev libqt6sql6-sqlite libbenchmark-dev)
+# libbenchmark-dev (the benchmarks) is optional: the build leaves the benchmarks out without it.
+packages=(cmake make g++ qt6-base-dev libqt6sql6-sqlite)
 if [ "${TORVALE_WITH_XVFB:-0}" = 1 ]; then
   packages+=(xvfb xauth)
 fi

@@ -1,12 +1,79 @@
 #include "app/dialogs/DialogWindow.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFont>
 #include <QFontInfo>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
 
+#include <climits>
 #include <cmath>
+
+namespace {
+
+// A one-line caption: a label that does not wrap, a check box or an option button.
+bool isCaption(const QWidget *w)
+{
+    if (auto *l = qobject_cast<const QLabel *>(w))
+        return !l->wordWrap();
+    return qobject_cast<const QCheckBox *>(w) || qobject_cast<const QRadioButton *>(w);
+}
+
+// A frame or a picture box that holds controls of its own.
+bool isHolder(const QWidget *w)
+{
+    return qobject_cast<const QGroupBox *>(w) || w->metaObject() == &QWidget::staticMetaObject;
+}
+
+// The left edge of the nearest control right of w that shares rows with it.
+int nextOnTheRight(const QWidget *w)
+{
+    int limit = INT_MAX;
+    const QRect g = w->geometry();
+    for (const QWidget *s : w->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        const QRect o = s->geometry();
+        if (s != w && !s->isWindow() && o.left() > g.left() && o.top() <= g.bottom() && o.bottom() >= g.top())
+            limit = qMin(limit, o.left());
+    }
+    return limit;
+}
+
+// Widens the captions inside holder; bound: the right edge they may not pass (INT_MAX: only the
+// controls beside them bound them, the holder itself grows after).
+void fitCaptionsIn(QWidget *holder, int bound)
+{
+    for (QWidget *c : holder->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (c->isWindow())
+            continue;
+        int want = 0;
+        if (isCaption(c)) {
+            want = c->sizeHint().width();
+        } else if (isHolder(c)) {
+            fitCaptionsIn(c, INT_MAX);
+            // The holder keeps the margin on the right that it has on the left.
+            int left = INT_MAX, right = 0;
+            for (const QWidget *k : c->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+                if (k->isWindow())
+                    continue;
+                left = qMin(left, k->x());
+                right = qMax(right, k->geometry().right() + 1);
+            }
+            if (right > 0)
+                want = right + qMax(0, left);
+        }
+        if (want <= c->width())
+            continue;
+        const int room = qMin(nextOnTheRight(c), bound) - c->x();
+        c->resize(qMax(c->width(), qMin(want, room)), c->height());
+    }
+}
+
+} // namespace
 
 DialogWindow::DialogWindow(frmMain *form, QWidget *owner, const QString &name, const QString &caption)
     : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
@@ -79,6 +146,49 @@ void DialogWindow::closeEvent(QCloseEvent *e)
     setObjectName(QString());
     e->accept();
     emit Unloaded();
+}
+
+QLabel *DialogWindow::label(const QString &caption)
+{
+    auto *l = new QLabel(caption, this);
+    l->setTextFormat(Qt::PlainText);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return l;
+}
+
+QPushButton *DialogWindow::button(const QString &caption)
+{
+    auto *b = new QPushButton(caption, this);
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    return b;
+}
+
+void DialogWindow::fitCaptions()
+{
+    fitCaptionsIn(this, width());
+}
+
+void DialogWindow::onKeyPress(QWidget *box, std::function<void(int &)> handler)
+{
+    m_keyHandlers.insert(box, std::move(handler));
+    box->installEventFilter(this);
+}
+
+bool DialogWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto handler = m_keyHandlers.constFind(watched);
+        if (handler != m_keyHandlers.constEnd()) {
+            int KeyAscii = KeyAsciiOf(static_cast<QKeyEvent *>(event));
+            if (KeyAscii != 0) {
+                (*handler)(KeyAscii);
+                if (KeyAscii == 0)
+                    return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 int DialogWindow::KeyAsciiOf(const QKeyEvent *e)

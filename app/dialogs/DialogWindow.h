@@ -5,11 +5,16 @@
 // gives up its window name at once, so that it is no longer found among the loaded windows, and is
 // destroyed later; opening it again builds it afresh.
 
+#include <QHash>
 #include <QRect>
 #include <QWidget>
 
+#include <functional>
+
 class frmMain;
 class QKeyEvent;
+class QLabel;
+class QPushButton;
 
 class DialogWindow : public QWidget
 {
@@ -46,9 +51,31 @@ protected:
     // Runs at every accepted close (its close box, Close or Cancel, or code).
     virtual void Form_Unload() {}
     void closeEvent(QCloseEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // A control of the dialog with its name, at a rectangle in twips. Controls are made in the
+    // order of their tab index: the first made that takes the focus is the one that gets it.
+    template <typename T> T *add(T *w, const char *name, int left, int top, int width, int height)
+    {
+        w->setObjectName(QString::fromLatin1(name));
+        place(w, left, top, width, height);
+        return w;
+    }
+    // A label whose caption is shown as it stands, at its top left.
+    QLabel *label(const QString &caption);
+    // A button that is neither a default nor a cancel button.
+    QPushButton *button(const QString &caption);
+    // Captions wider than their places in this font (where Tahoma is missing) take the room up to
+    // the next control on their right; a frame or picture box that its captions then overrun
+    // grows the same way. Called once the controls are made.
+    void fitCaptions();
+    // The box's key handler gets the character code of each key press that types one (see
+    // KeyAsciiOf); a handler that sets it to 0 cancels the key.
+    void onKeyPress(QWidget *box, std::function<void(int &KeyAscii)> handler);
 
     frmMain *m_form;
 
 private:
     bool m_loaded = true;
+    QHash<QObject *, std::function<void(int &)>> m_keyHandlers;
 };

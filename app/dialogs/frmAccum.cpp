@@ -15,19 +15,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-namespace {
-
-QLabel *label(const QString &caption, QWidget *parent, const char *name)
-{
-    auto *l = new QLabel(caption, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setTextFormat(Qt::PlainText);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return l;
-}
-
-} // namespace
-
 // ---------------------------------------------------------------------------------------------
 // frmAccum
 
@@ -39,39 +26,27 @@ frmAccum::frmAccum(frmMain *form)
                    | Qt::WindowMinMaxButtonsHint);
     setClientSize(4530, 5460, false);
 
-    Label1 = label(QStringLiteral("Globalaccum count:"), this, "Label1");
+    // In the order of the tab index; only Close takes the focus.
+    Label1 = add(label(QStringLiteral("Globalaccum count:")), "Label1", 120, 120, 2175, 255);
     Label1->setFont(DialogFont(8.25, true));
-    place(Label1, 120, 120, 2175, 255);
-    lblGlobalAccumCount = label(QStringLiteral("Label2"), this, "lblGlobalAccumCount");
+    lblGlobalAccumCount = add(label(QStringLiteral("Label2")), "lblGlobalAccumCount", 360, 480, 3975, 2895);
     lblGlobalAccumCount->setWordWrap(true);
-    place(lblGlobalAccumCount, 360, 480, 3975, 2895);
-    Label3 = label(QStringLiteral("Accum count:"), this, "Label3");
+    Label3 = add(label(QStringLiteral("Accum count:")), "Label3", 120, 3480, 2175, 255);
     Label3->setFont(DialogFont(8.25, true));
-    place(Label3, 120, 3480, 2175, 255);
-    Label3->setEnabled(false);
-    Label4 = label(QStringLiteral("Scriptblock name:"), this, "Label4");
-    place(Label4, 360, 3890, 1575, 255);
-    Label4->setEnabled(false);
-    txtName = new QLineEdit(this);
-    txtName->setObjectName(QStringLiteral("txtName"));
-    place(txtName, 1800, 3840, 2655, 315);
-    txtName->setEnabled(false);
-    btnCount = new QPushButton(QStringLiteral("Count"), this);
-    btnCount->setObjectName(QStringLiteral("btnCount"));
-    btnCount->setAutoDefault(false);
-    place(btnCount, 360, 4200, 1095, 375);
-    btnCount->setEnabled(false);
-    lblAccumCount = label(QStringLiteral("Sorry. Local accum count does not function yet."), this, "lblAccumCount");
+    Label4 = add(label(QStringLiteral("Scriptblock name:")), "Label4", 360, 3890, 1575, 255);
+    txtName = add(new QLineEdit(this), "txtName", 1800, 3840, 2655, 315);
+    btnCount = add(button(QStringLiteral("Count")), "btnCount", 360, 4200, 1095, 375);
+    // The local count does not exist: its controls stay disabled.
+    for (QWidget *w : std::initializer_list<QWidget *>{Label3, Label4, txtName, btnCount})
+        w->setEnabled(false);
+    lblAccumCount = add(label(QStringLiteral("Sorry. Local accum count does not function yet.")), "lblAccumCount",
+                        360, 4680, 3975, 3135);
     lblAccumCount->setWordWrap(true);
-    place(lblAccumCount, 360, 4680, 3975, 3135);
-    btnClose = new QPushButton(QStringLiteral("Close"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setAutoDefault(false);
-    place(btnClose, 1718, 5040, 1095, 375);
-    // The report label lies under the Close button's row only in its lower, empty part.
-    btnClose->raise();
+    btnClose = add(button(QStringLiteral("Close")), "btnClose", 1718, 5040, 1095, 375);
+    // The label above lies under the Close button only in its lower, empty part.
 
     connect(btnClose, &QPushButton::clicked, this, [this]() { btnClose_Click(); });
+    fitCaptions();
 }
 
 void frmAccum::Form_Load()
@@ -107,32 +82,23 @@ frmAbout::frmAbout(frmMain *form)
     // No control takes the focus: the window itself receives the keys.
     setFocusPolicy(Qt::StrongFocus);
 
-    Label1 = label(QStringLiteral("Torvale"), this, "Label1");
+    Label1 = add(label(QStringLiteral("Torvale")), "Label1", 720, 120, 2655, 495);
     Label1->setFont(DialogFont(14.25, true));
-    place(Label1, 720, 120, 2655, 495);
-    Label5 = label(QStringLiteral("Version: 0.6   (beta)"), this, "Label5");
-    place(Label5, 2160, 240, 1575, 255);
-    auto *line = new QFrame(this);
-    line->setObjectName(QStringLiteral("Line1"));
+    Label5 = add(label(QStringLiteral("Version: 0.6   (beta)")), "Label5", 2160, 240, 1575, 255);
+    auto *line = add(new QFrame(this), "Line1", 120, 720 - 15, 4320 - 120, 30);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
-    place(line, 120, 720 - 15, 4320 - 120, 30);
     Line1 = line;
-    Label2 = label(QStringLiteral("Written by the Torvale developers."), this, "Label2");
-    place(Label2, 120, 960, 4095, 255);
-    wex = label(QStringLiteral("See readme.txt"), this, "wex");
-    place(wex, 120, 1200, 1935, 375);
-    Label6 = label(QStringLiteral("Thanks to everyone who gathered the scripting reference that comes with the program."),
-                   this, "Label6");
+    Label2 = add(label(QStringLiteral("Written by the Torvale developers.")), "Label2", 120, 960, 4095, 255);
+    wex = add(label(QStringLiteral("See readme.txt")), "wex", 120, 1200, 1935, 375);
+    Label6 = add(label(QStringLiteral("Thanks to everyone who gathered the scripting reference that comes with the program.")),
+                 "Label6", 120, 1800, 4215, 495);
     Label6->setWordWrap(true);
-    place(Label6, 120, 1800, 4215, 495);
-    Label7 = label(QStringLiteral("Reference"), this, "Label7");
-    place(Label7, 120, 2280, 1095, 255);
-    Label3 = label(QStringLiteral("The editor's syntax-colouring text box is Torvale's own."), this, "Label3");
-    place(Label3, 120, 3240, 4335, 615);
-    Label4 = label(QStringLiteral("Source"), this, "Label4");
-    place(Label4, 120, 3480, 615, 255);
-    Label4->raise();
+    Label7 = add(label(QStringLiteral("Reference")), "Label7", 120, 2280, 1095, 255);
+    Label3 = add(label(QStringLiteral("The editor's syntax-colouring text box is Torvale's own.")), "Label3",
+                 120, 3240, 4335, 615);
+    // Made after the credit line it stands in, so that it lies on top and takes the clicks.
+    Label4 = add(label(QStringLiteral("Source")), "Label4", 120, 3480, 615, 255);
 
     // The links: underlined, in the highlight colour, a hand over them.
     for (QLabel *link : {Label7, Label4}) {
@@ -145,6 +111,7 @@ frmAbout::frmAbout(frmMain *form)
         link->setCursor(Qt::PointingHandCursor);
         link->installEventFilter(this);
     }
+    fitCaptions();
 }
 
 void frmAbout::Form_KeyPress(int &KeyAscii)

@@ -7,9 +7,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QEventLoop>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -19,21 +19,6 @@
 namespace {
 
 const QString kFindTitle = QStringLiteral("Find");
-
-QPushButton *plainButton(const QString &caption, QWidget *parent, const char *name)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    return b;
-}
-
-template <typename T> T *named(T *w, const char *name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 void processPendingEvents()
 {
@@ -106,40 +91,24 @@ frmFind::frmFind(frmMain *form, QWidget *owner)
     setClientSize(5325, 1695, true);
     moveToScreen(7140, 6045);
 
-    Label1 = named(new QLabel(QStringLiteral("Find what:"), this), "Label1");
-    place(Label1, 120, 260, 855, 495);
-    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    txtFind = named(new QLineEdit(this), "txtFind");
-    place(txtFind, 1080, 210, 2895, 285);
-    btnFind = plainButton(QStringLiteral("Find Next"), this, "btnFind");
-    place(btnFind, 4080, 120, 1095, 375);
-    btnCancel = plainButton(QStringLiteral("Cancel"), this, "btnCancel");
-    place(btnCancel, 4080, 600, 1095, 375);
-    MatchCase = named(new QCheckBox(QStringLiteral("Match case"), this), "MatchCase");
-    place(MatchCase, 120, 960, 1575, 255);
-    WholeWord = named(new QCheckBox(QStringLiteral("Whole word"), this), "WholeWord");
-    place(WholeWord, 120, 1320, 1815, 255);
-    Frame1 = named(new QGroupBox(QStringLiteral("Direction"), this), "Frame1");
-    place(Frame1, 2280, 840, 1575, 735);
-    Picture1 = named(new QWidget(Frame1), "Picture1");
-    place(Picture1, 120, 240, 1335, 375);
-    optUp = named(new QRadioButton(QStringLiteral("Up"), Picture1), "optUp");
-    place(optUp, 0, 50, 495, 255);
-    optDown = named(new QRadioButton(QStringLiteral("Down"), Picture1), "optDown");
-    place(optDown, 600, 50, 735, 255);
+    // In the order of the tab index.
+    txtFind = add(new QLineEdit(this), "txtFind", 1080, 210, 2895, 285);
+    btnFind = add(button(QStringLiteral("Find Next")), "btnFind", 4080, 120, 1095, 375);
+    btnCancel = add(button(QStringLiteral("Cancel")), "btnCancel", 4080, 600, 1095, 375);
+    Label1 = add(label(QStringLiteral("Find what:")), "Label1", 120, 260, 855, 495);
+    MatchCase = add(new QCheckBox(QStringLiteral("Match case"), this), "MatchCase", 120, 960, 1575, 255);
+    Frame1 = add(new QGroupBox(QStringLiteral("Direction"), this), "Frame1", 2280, 840, 1575, 735);
+    WholeWord = add(new QCheckBox(QStringLiteral("Whole word"), this), "WholeWord", 120, 1320, 1815, 255);
+    Picture1 = add(new QWidget(Frame1), "Picture1", 120, 240, 1335, 375);
+    optDown = add(new QRadioButton(QStringLiteral("Down"), Picture1), "optDown", 600, 50, 735, 255);
+    optUp = add(new QRadioButton(QStringLiteral("Up"), Picture1), "optUp", 0, 50, 495, 255);
     optDown->setChecked(true);
-
-    setTabOrder(txtFind, btnFind);
-    setTabOrder(btnFind, btnCancel);
-    setTabOrder(btnCancel, MatchCase);
-    setTabOrder(MatchCase, WholeWord);
-    setTabOrder(WholeWord, optDown);
-    setTabOrder(optDown, optUp);
 
     connect(btnFind, &QPushButton::clicked, this, [this]() { btnFind_Click(); });
     connect(btnCancel, &QPushButton::clicked, this, [this]() { btnCancel_Click(); });
     connect(txtFind, &QLineEdit::textChanged, this, [this]() { txtFind_Change(); });
-    txtFind->installEventFilter(this);
+    onKeyPress(txtFind, [this](int &KeyAscii) { txtFind_KeyPress(KeyAscii); });
+    fitCaptions();
 }
 
 void frmFind::Form_Load()
@@ -165,19 +134,6 @@ void frmFind::txtFind_KeyPress(int &KeyAscii)
     // Enter searches, also while Find Next is disabled; the key is left in place.
     if (KeyAscii == 13)
         btnFind_Click();
-}
-
-bool frmFind::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == txtFind && event->type() == QEvent::KeyPress) {
-        int KeyAscii = KeyAsciiOf(static_cast<QKeyEvent *>(event));
-        if (KeyAscii != 0) {
-            txtFind_KeyPress(KeyAscii);
-            if (KeyAscii == 0)
-                return true;
-        }
-    }
-    return FindDialogBase::eventFilter(watched, event);
 }
 
 void frmFind::btnFind_Click()
@@ -241,41 +197,24 @@ frmReplace::frmReplace(frmMain *form, QWidget *owner)
     setClientSize(5190, 2280, true);
     moveToScreen(7425, 5745);
 
-    Label1 = named(new QLabel(QStringLiteral("Find what:"), this), "Label1");
-    place(Label1, 120, 255, 1095, 375);
-    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    txtFind = named(new QLineEdit(this), "txtFind");
-    place(txtFind, 1200, 200, 2655, 315);
-    Label2 = named(new QLabel(QStringLiteral("Replace with:"), this), "Label2");
-    place(Label2, 120, 650, 975, 255);
-    txtReplace = named(new QLineEdit(this), "txtReplace");
-    place(txtReplace, 1200, 600, 2655, 315);
-    btnFind = plainButton(QStringLiteral("Find Next"), this, "btnFind");
-    place(btnFind, 3960, 120, 1095, 375);
-    btnReplace = plainButton(QStringLiteral("Replace"), this, "btnReplace");
-    place(btnReplace, 3960, 600, 1095, 375);
-    btnReplaceAll = plainButton(QStringLiteral("Replace All"), this, "btnReplaceAll");
-    place(btnReplaceAll, 3960, 1080, 1095, 375);
-    btnCancel = plainButton(QStringLiteral("Cancel"), this, "btnCancel");
-    place(btnCancel, 3960, 1560, 1095, 375);
-    MatchCase = named(new QCheckBox(QStringLiteral("Match case"), this), "MatchCase");
-    place(MatchCase, 120, 1320, 2055, 255);
-    WholeWord = named(new QCheckBox(QStringLiteral("Whole word"), this), "WholeWord");
-    place(WholeWord, 120, 1680, 1575, 255);
-
-    setTabOrder(WholeWord, txtFind);
-    setTabOrder(txtFind, txtReplace);
-    setTabOrder(txtReplace, btnFind);
-    setTabOrder(btnFind, btnReplace);
-    setTabOrder(btnReplace, btnReplaceAll);
-    setTabOrder(btnReplaceAll, btnCancel);
-    setTabOrder(btnCancel, MatchCase);
+    // In the order of the tab index: "Whole word" comes first and takes the focus at the opening.
+    WholeWord = add(new QCheckBox(QStringLiteral("Whole word"), this), "WholeWord", 120, 1680, 1575, 255);
+    txtFind = add(new QLineEdit(this), "txtFind", 1200, 200, 2655, 315);
+    txtReplace = add(new QLineEdit(this), "txtReplace", 1200, 600, 2655, 315);
+    btnFind = add(button(QStringLiteral("Find Next")), "btnFind", 3960, 120, 1095, 375);
+    btnReplace = add(button(QStringLiteral("Replace")), "btnReplace", 3960, 600, 1095, 375);
+    btnReplaceAll = add(button(QStringLiteral("Replace All")), "btnReplaceAll", 3960, 1080, 1095, 375);
+    btnCancel = add(button(QStringLiteral("Cancel")), "btnCancel", 3960, 1560, 1095, 375);
+    Label1 = add(label(QStringLiteral("Find what:")), "Label1", 120, 255, 1095, 375);
+    Label2 = add(label(QStringLiteral("Replace with:")), "Label2", 120, 650, 975, 255);
+    MatchCase = add(new QCheckBox(QStringLiteral("Match case"), this), "MatchCase", 120, 1320, 2055, 255);
 
     connect(btnFind, &QPushButton::clicked, this, [this]() { btnFind_Click(); });
     connect(btnReplace, &QPushButton::clicked, this, [this]() { btnReplace_Click(); });
     connect(btnReplaceAll, &QPushButton::clicked, this, [this]() { btnReplaceAll_Click(); });
     connect(btnCancel, &QPushButton::clicked, this, [this]() { btnCancel_Click(); });
     connect(txtFind, &QLineEdit::textChanged, this, [this]() { txtFind_Change(); });
+    fitCaptions();
 }
 
 void frmReplace::Form_Load()
@@ -290,6 +229,15 @@ void frmReplace::Form_Load()
 void frmReplace::Form_Unload()
 {
     m_form->VEXA_RTBSyntax1->setHideSelection(true);
+}
+
+void frmReplace::closeEvent(QCloseEvent *e)
+{
+    if (m_replacingAll) {
+        e->ignore();
+        return;
+    }
+    FindDialogBase::closeEvent(e);
 }
 
 void frmReplace::txtFind_Change()

@@ -57,7 +57,6 @@ public:
 
 protected:
     void Form_Unload() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FindNextUp();
@@ -86,6 +85,9 @@ public:
 
 protected:
     void Form_Unload() override;
+    // Refused while Replace All runs: the dialog is disabled then, and a disabled window takes
+    // no close (its work would go on without it).
+    void closeEvent(QCloseEvent *e) override;
 
 private:
     bool m_replacingAll = false;

@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,41 +40,26 @@ bool entersBox(const QFocusEvent *e)
 frmGoTo::frmGoTo(frmMain *form)
     : DialogWindow(form, nullptr, QStringLiteral("frmGoTo"), QStringLiteral("Go To"))
 {
+    // A tool window: not shown in the taskbar.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setClientSize(3915, 1710, true);
     moveToScreen(7140, 5745);
 
-    lblLine = new QLabel(QStringLiteral("Line number:"), this);
-    lblLine->setObjectName(QStringLiteral("lblLine"));
-    lblLine->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    place(lblLine, 240, 290, 975, 375);
-    txtLineNr = new QLineEdit(QStringLiteral("1"), this);
-    txtLineNr->setObjectName(QStringLiteral("txtLineNr"));
-    place(txtLineNr, 1320, 240, 1095, 285);
-    lblName = new QLabel(QStringLiteral("Scriptblock:"), this);
-    lblName->setObjectName(QStringLiteral("lblName"));
-    place(lblName, 240, 770, 975, 255);
-    cmbName = new QComboBox(this);
-    cmbName->setObjectName(QStringLiteral("cmbName"));
+    // In the order of the tab index.
+    txtLineNr = add(new QLineEdit(QStringLiteral("1"), this), "txtLineNr", 1320, 240, 1095, 285);
+    btnOK = add(button(QStringLiteral("OK")), "btnOK", 240, 1200, 975, 375);
+    btnCancel = add(button(QStringLiteral("Cancel")), "btnCancel", 1440, 1200, 975, 375);
+    lblLine = add(label(QStringLiteral("Line number:")), "lblLine", 240, 290, 975, 375);
+    lblName = add(label(QStringLiteral("Scriptblock:")), "lblName", 240, 770, 975, 255);
+    cmbName = add(new QComboBox(this), "cmbName", 1320, 720, 2415, 315);
     cmbName->setEditable(true);
     cmbName->setInsertPolicy(QComboBox::NoInsert);
-    place(cmbName, 1320, 720, 2415, 315);
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setAutoDefault(false);
-    place(btnOK, 240, 1200, 975, 375);
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnCancel->setAutoDefault(false);
-    place(btnCancel, 1440, 1200, 975, 375);
-
-    setTabOrder(txtLineNr, btnOK);
-    setTabOrder(btnOK, btnCancel);
-    setTabOrder(btnCancel, cmbName);
 
     connect(btnOK, &QPushButton::clicked, this, [this]() { btnOK_Click(); });
     connect(btnCancel, &QPushButton::clicked, this, [this]() { btnCancel_Click(); });
-    txtLineNr->installEventFilter(this);
-    cmbName->installEventFilter(this);
+    onKeyPress(txtLineNr, [this](int &KeyAscii) { txtLineNr_KeyPress(KeyAscii); });
+    cmbName->installEventFilter(this); // (the line box is watched already)
+    fitCaptions();
 }
 
 void frmGoTo::Form_Load()
@@ -84,8 +68,8 @@ void frmGoTo::Form_Load()
     setBoxColor(cmbName, kButtonFace);
     txtLineNr->setText(QStringLiteral("1"));
     m_rememberedLine = 1;
-    cmbName->setEditText(QString());
     fillNames();
+    cmbName->setEditText(QString());
     // The line box holds the first tab position: the dialog opens in line mode.
     txtLineNr->setFocus(Qt::OtherFocusReason);
     txtLineNr_GotFocus();
@@ -93,12 +77,11 @@ void frmGoTo::Form_Load()
 
 void frmGoTo::fillNames()
 {
-    const QString text = cmbName->currentText();
+    // Newest first.
     cmbName->clear();
     const QStringList &history = M().BlockHistory;
     for (qsizetype i = history.size() - 1; i >= 0; --i)
         cmbName->addItem(history.at(i));
-    cmbName->setEditText(text);
 }
 
 bool frmGoTo::eventFilter(QObject *watched, QEvent *event)
@@ -108,13 +91,6 @@ bool frmGoTo::eventFilter(QObject *watched, QEvent *event)
             txtLineNr_GotFocus();
         else if (watched == cmbName)
             cmbName_GotFocus();
-    } else if (watched == txtLineNr && event->type() == QEvent::KeyPress) {
-        int KeyAscii = KeyAsciiOf(static_cast<QKeyEvent *>(event));
-        if (KeyAscii != 0) {
-            txtLineNr_KeyPress(KeyAscii);
-            if (KeyAscii == 0)
-                return true;
-        }
     }
     return DialogWindow::eventFilter(watched, event);
 }
@@ -242,10 +218,7 @@ void frmGoTo::okName()
     }
     if (cmbName->count() == 0 || name != cmbName->itemText(0)) {
         M().BlockHistory.append(name);
-        cmbName->clear();
-        const QStringList &history = M().BlockHistory;
-        for (qsizetype i = history.size() - 1; i >= 0; --i)
-            cmbName->addItem(history.at(i));
+        fillNames();
         cmbName->setEditText(cmbName->itemText(0));
     }
     m_blockPos = e->GoToScriptBlock(name);

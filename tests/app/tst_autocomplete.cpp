@@ -47,6 +47,18 @@ void typeKeys(frmMain &frm, const QString &keys)
     }
 }
 
+// The main window over the help rows, shown, with an empty text and completion as given.
+frmMain &typingWindow(fixture::MainWindow &w, bool autoComplete = true)
+{
+    const QString error = fixture::writeDatabase(w.databasePath(), helpRows());
+    if (!error.isEmpty())
+        qFatal("%s", qPrintable(error));
+    frmMain &frm = w.load();
+    M().AutoComplete = autoComplete;
+    frm.VEXA_RTBSyntax1->setText(QString());
+    return frm;
+}
+
 } // namespace
 
 class tst_AutoComplete : public QObject
@@ -89,6 +101,8 @@ void tst_AutoComplete::completion_data()
     QTest::newRow("set") << "set" << true << "setglobalfog" << "globalfog" << true << QStringList{"setglobalfog"}
                          << "setglobalfog <bool> <duration> <r> <g> <b> <depth>" << 15;
     // A whole word: nothing to insert, so no record beyond the typed one.
+    // The whole of the first matching word: nothing to insert; the list is what begins with it.
+    QTest::newRow("trigger") << "trigger" << true << "trigger" << "" << true << triggerWords << triggerUsage << 1;
     QTest::newRow("wait") << "wait" << true << "wait" << "" << true << QStringList{"wait", "wait_while_equal", "wait"}
                           << "wait <duration>" << 1;
     QTest::newRow("first word that matches") << "wm_announce" << true << "wm_announce_icon" << "_icon" << true
@@ -121,14 +135,11 @@ void tst_AutoComplete::completion()
     QFETCH(int, records);
 
     fixture::MainWindow w;
-    QCOMPARE(fixture::writeDatabase(w.databasePath(), helpRows()), QString());
-    frmMain &frm = w.load();
-    M().AutoComplete = autoComplete;
+    frmMain &frm = typingWindow(w, autoComplete);
     VEXA_RTBSyntax *ed = frm.VEXA_RTBSyntax1;
-    ed->setText(QString());
 
     typeKeys(frm, keys.left(keys.size() - 1));
-    const int before = M().UndoList.size();
+    const int before = M().History.UndoList().size();
     typeKeys(frm, keys.right(1));
 
     QCOMPARE(ed->Text(), text);
@@ -142,8 +153,8 @@ void tst_AutoComplete::completion()
             QCOMPARE(frm.List4->currentRow(), 0);
         QCOMPARE(frm.Picture2->text(), help);
     }
-    QCOMPARE(M().UndoList.size() - before, records);
-    QVERIFY(M().RedoList.isEmpty());
+    QCOMPARE(M().History.UndoList().size() - before, records);
+    QVERIFY(M().History.RedoList().isEmpty());
     QVERIFY(!frm.SkipAutoComplete);
     if (listShown)
         QVERIFY(boxHoldsFocus(frm, ed));
@@ -154,22 +165,30 @@ void tst_AutoComplete::recordsOfOneCompletion()
     fixture::MainWindow w;
     frmMain &frm = w.load(false);
     frm.VEXA_RTBSyntax1->setText(QString());
-    M().UndoList.clear();
-    M().RedoList.append(UndoElement{0, 3, QStringLiteral("old")});
+    // An empty history with one record to redo.
+    const UndoElement old{0, 3, 0, QString(), QStringLiteral("old")};
+    M().History.reset();
+    M().History.record(old);
+    M().History.moveNewestToRedo();
 
     typeKeys(frm, QStringLiteral("t"));
 
-    const QList<UndoElement> &u = M().UndoList;
+    const QList<UndoElement> &u = M().History.UndoList();
     QCOMPARE(u.size(), 4);
     QCOMPARE(u[0].SelStart, 1);
     QCOMPARE(u[0].TextLen, 1);
-    QCOMPARE(u[0].Text, QStringLiteral("t"));
+    // The typed "t", then the offered rest inserted after it, then written over itself once for
+    // each further word that begins with "t" (a change that leaves the text as it was).
+    QCOMPARE(u[1].Start, 1);
+    QCOMPARE(u[1].Removed, QString());
+    QCOMPARE(u[1].Inserted, QStringLiteral("rigger"));
     for (int i = 1; i < 4; ++i) {
         QCOMPARE(u[i].SelStart, 7);
         QCOMPARE(u[i].TextLen, 7);
-        QCOMPARE(u[i].Text, QStringLiteral("trigger"));
     }
-    QVERIFY(M().RedoList.isEmpty());
+    for (int i = 2; i < 4; ++i)
+        QCOMPARE(u[i].Removed, u[i].Inserted);
+    QVERIFY(M().History.RedoList().isEmpty());
 }
 
 void tst_AutoComplete::placedUnderTheCaret()
@@ -186,19 +205,19 @@ void tst_AutoComplete::placedUnderTheCaret()
     // The list ends up under the end of the completed word "wait".
     QCOMPARE(ed->SelText(), QStringLiteral("it"));
     RichTextBox *box = boxOf(ed);
-    const QRect at = RichTextBoxProbe::cursorRect(*box, int(ed->Text().size()));
-    const QRect caret(RichTextBoxProbe::viewport(*box)->mapTo(frm.List4->parentWidget(), at.topLeft()), at.size());
     QVERIFY(!frm.List4->isHidden());
-    QCOMPARE(frm.List4->x(), caret.x());
-    QVERIFY2(frm.List4->y() > caret.bottom(), "the list lies below the caret's line");
-    QVERIFY(frm.List4->y() < caret.bottom() + 3 * caret.height());
+    // The list's top-left corner lies below the caret by the height of a line of the window's
+    // font and 100 twips (7 pixels here): the point that far above it is, by the box's own hit
+    // test, the caret's place after "wait".
+    const QPoint corner = RichTextBoxProbe::viewport(*box)->mapFrom(frm.List4->parentWidget(), frm.List4->pos());
+    const int above = QFontMetrics(frm.font()).height() + 7;
+    QCOMPARE(RichTextBoxProbe::positionAt(*box, corner + QPoint(1, 2 - above)), int(ed->Text().size()));
     QCOMPARE(frm.List4->size(), QSize(frm.toPixels(1935), frm.toPixels(1425)));
-    // The help box directly under the list, as wide as its text and a little more.
+    // The help box directly under the list, as wide as its text and 75 twips (5 pixels) more.
     QCOMPARE(frm.Picture2->pos(), frm.List4->geometry().bottomLeft() + QPoint(0, 1));
     QCOMPARE(frm.Picture2->text(), QStringLiteral("wait <duration>"));
-    QCOMPARE(frm.Picture2->width(),
-             frm.fontMetrics().horizontalAdvance(QStringLiteral("wait <duration>")) + frm.toPixels(75));
-    QCOMPARE(frm.Picture2->height(), frm.toPixels(285));
+    QCOMPARE(frm.Picture2->width() - frm.fontMetrics().horizontalAdvance(QStringLiteral("wait <duration>")), 5);
+    QCOMPARE(frm.Picture2->height(), 19); // 285 twips
     QCOMPARE(frm.Picture2->palette().color(QPalette::Window), QApplication::palette().color(QPalette::ToolTipBase));
 }
 
@@ -331,7 +350,7 @@ void tst_AutoComplete::programTextIsNotCompleted()
     ed->setText(QString());
     typeKeys(frm, QStringLiteral("t"));
     QVERIFY(!frm.List4->isHidden());
-    const int before = M().UndoList.size();
+    const int before = M().History.UndoList().size();
     {
         frmMain::AutoCompleteOff off(&frm);
         {
@@ -342,7 +361,7 @@ void tst_AutoComplete::programTextIsNotCompleted()
     }
     QCOMPARE(ed->Text(), QStringLiteral("twm_announce se"));
     QCOMPARE(ed->SelLength(), 0);
-    QCOMPARE(M().UndoList.size(), before + 2);
+    QCOMPARE(M().History.UndoList().size(), before + 2);
     QVERIFY(frm.List4->isHidden());
     QVERIFY(frm.Picture2->isHidden());
     QCOMPARE(frm.SuppressAutoComplete, 0);
@@ -354,11 +373,8 @@ void tst_AutoComplete::programTextIsNotCompleted()
 void tst_AutoComplete::busyDatabaseIsAskedOncePerRefresh()
 {
     fixture::MainWindow w;
-    QCOMPARE(fixture::writeDatabase(w.databasePath(), helpRows()), QString());
-    frmMain &frm = w.load();
-    M().AutoComplete = true;
+    frmMain &frm = typingWindow(w);
     VEXA_RTBSyntax *ed = frm.VEXA_RTBSyntax1;
-    ed->setText(QString());
     typeKeys(frm, QStringLiteral("wait "));
     QVERIFY(frm.List4->isHidden());
 
@@ -397,11 +413,8 @@ void tst_AutoComplete::userMoveHidesTheList()
 {
     QFETCH(int, key);
     fixture::MainWindow w;
-    QCOMPARE(fixture::writeDatabase(w.databasePath(), helpRows()), QString());
-    frmMain &frm = w.load();
-    M().AutoComplete = true;
+    frmMain &frm = typingWindow(w);
     VEXA_RTBSyntax *ed = frm.VEXA_RTBSyntax1;
-    ed->setText(QString());
     typeKeys(frm, QStringLiteral("abc wait"));
     QVERIFY(!frm.List4->isHidden());
     QTest::keyClick(boxOf(ed), Qt::Key_Home, Qt::ShiftModifier);

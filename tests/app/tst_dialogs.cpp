@@ -1,6 +1,7 @@
 // The find, replace, go-to, accum and about dialogs, opened through the main window's commands
 // and driven through their controls, on the real editor.
 
+#include "MainWindowFixture.h"
 #include "app/Module1.h"
 #include "controls/syntax_editor/EditorBox.h"
 #include "app/dialogs/frmAccum.h"
@@ -10,6 +11,7 @@
 #include "controls/syntax_editor/VEXA_RTBSyntax.h"
 #include "platform/AppPath.h"
 #include "platform/Dialogs.h"
+#include "support/ScriptedDialogs.h"
 #include "platform/RichTextBox.h"
 #include "platform/SettingsStore.h"
 #include "platform/ShellOpen.h"
@@ -29,7 +31,7 @@
 #include <QTimer>
 #include <QtTest>
 
-class tst_Dialogs : public QObject
+class tst_Dialogs : public QObject, private MainWindowFixture
 {
     Q_OBJECT
 
@@ -48,8 +50,10 @@ private slots:
     void replaceAll();
     void replaceAllCannotRunTwice();
     void replaceClosingHidesTheSelection();
+    void replaceAllRefusesToClose();
     void goToLine_data();
     void goToLine();
+    void goToLinePastSixteenBits();
     void goToEmptyLineBox();
     void goToKeyFilter();
     void goToBlockHistory();
@@ -58,23 +62,14 @@ private slots:
     void accumNameKeptAcrossOpenings();
     void aboutKeysAndLinks();
     void escapeClosesNoDialog();
+    void mainWindowClosesWithDialogsOpen();
+    void captionsFitTheirPlaces();
+    void tabOrder_data();
+    void tabOrder();
     void countOpensFindWithoutOwner_data();
     void countOpensFindWithoutOwner();
 
 private:
-    void setOption(const char *key, const QString &value)
-    {
-        settings::SaveSetting(QStringLiteral("Torvale"), QStringLiteral("Options"), QString::fromLatin1(key), value);
-    }
-    frmMain &w() { return *m_frm; }
-    VEXA_RTBSyntax *editor() { return m_frm->VEXA_RTBSyntax1; }
-    void place(const QString &text, int selStart, int selLength)
-    {
-        editor()->setText(text);
-        editor()->setSelStart(selStart);
-        editor()->setSelLength(selLength);
-    }
-    QString selection() { return QStringLiteral("%1:%2").arg(editor()->SelStart()).arg(editor()->SelLength()); }
     QString lastPrompt() const { return m_dialogs->messages.isEmpty() ? QString() : m_dialogs->messages.last().prompt; }
     static void enterIn(QWidget *box) { QTest::keyClick(box, Qt::Key_Return); }
     static void focusIn(QWidget *box, Qt::FocusReason reason)
@@ -96,47 +91,16 @@ private:
         w().funGoTo_Click();
         return w().GoToDialog();
     }
-
-    QScopedPointer<QTemporaryDir> m_tmp;
-    QScopedPointer<ScriptedDialogs> m_dialogs;
-    QScopedPointer<frmMain> m_frm;
-    QScopedPointer<shell::RecordingOpener> m_opener;
 };
 
 void tst_Dialogs::init()
 {
-    resetModule1();
-    InitProgramState();
-    m_tmp.reset(new QTemporaryDir);
-    QVERIFY(m_tmp->isValid());
-    QVERIFY(QDir(m_tmp->path()).mkpath(QStringLiteral("prog/Backups")));
-    settings::useStoreFile(m_tmp->filePath(QStringLiteral("settings.ini")));
-    apppath::setPath(m_tmp->filePath(QStringLiteral("prog")));
-    QFile::copy(QStringLiteral(TORVALE_PROGRAM_DIR "/scriptref.mdb"), m_tmp->filePath(QStringLiteral("prog/scriptref.mdb")));
-    setOption("GetPreset", QStringLiteral("0"));
-    setOption("AutoIndent", QStringLiteral("0"));
-    setOption("AutoBlockIndent", QStringLiteral("0"));
-    setOption("TypeOther", QStringLiteral("0"));
-    setOption("AutoComplete", QStringLiteral("0"));
-    setOption("AutoBackup", QStringLiteral("0"));
-    setOption("WolfDir", m_tmp->path());
-    setOption("ShowTreeView", QStringLiteral("-1"));
-    m_dialogs.reset(new ScriptedDialogs);
-    m_opener.reset(new shell::RecordingOpener);
-    m_frm.reset(new frmMain);
-    m_frm->EndProgram = []() {};
-    m_frm->Form_Load();
+    startMainWindow();
 }
 
 void tst_Dialogs::cleanup()
 {
-    m_frm.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    m_opener.reset();
-    m_dialogs.reset();
-    apppath::setPath(QString());
-    settings::useStoreFile(QString());
-    m_tmp.reset();
+    stopMainWindow();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -199,6 +163,8 @@ void tst_Dialogs::findNext()
         if (notFound)
             step.remove(0, 1);
         const qsizetype before = m_dialogs->messages.size();
+        if (notFound)
+            m_dialogs->answer(mb::OK);
         QTest::mouseClick(f->btnFind, Qt::LeftButton);
         QCOMPARE(selection(), step);
         if (notFound) {
@@ -304,6 +270,8 @@ void tst_Dialogs::findButtonFollowsTheBox()
     place(QStringLiteral("abc"), 2, 0);
     frmFind *f = openFind(QString());
     QVERIFY(!f->btnFind->isEnabled());
+    m_dialogs->answer(mb::OK); // the two refusals below
+    m_dialogs->answer(mb::OK);
     // Enter runs Find Next also while the button is disabled: the empty text is refused, in
     // both directions, and the caret stays.
     enterIn(f->txtFind);
@@ -349,6 +317,8 @@ void tst_Dialogs::replaceTakesTheMatchFindSelected()
     frmReplace *r = w().ReplaceDialog();
     r->txtFind->setText(QStringLiteral("abc"));
     r->txtReplace->setText(QStringLiteral("x"));
+    m_dialogs->answer(mb::OK); // two "Unable to find" boxes below
+    m_dialogs->answer(mb::OK);
 
     // First: nothing selected, so it only finds "ABC".
     QTest::mouseClick(r->btnReplace, Qt::LeftButton);
@@ -470,6 +440,31 @@ void tst_Dialogs::replaceAllCannotRunTwice()
     QVERIFY(!r->ReplacingAll());
 }
 
+void tst_Dialogs::replaceAllRefusesToClose()
+{
+    place(QStringLiteral("a a a a"), 0, 0);
+    w().funReplace_Click();
+    QPointer<frmReplace> r = w().ReplaceDialog();
+    r->txtFind->setText(QStringLiteral("a"));
+    r->txtReplace->setText(QStringLiteral("b"));
+    // The close box of the disabled dialog is used in the middle of the run (close requests
+    // are no user input: they arrive while pending events are processed).
+    bool closedInside = true;
+    QTimer::singleShot(0, r, [&]() { closedInside = r->close(); });
+    QTest::mouseClick(r->btnReplaceAll, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!closedInside);
+    QVERIFY(r);
+    QVERIFY(r->IsLoaded());
+    QCOMPARE(w().ReplaceDialog(), r.data());
+    QCOMPARE(editor()->Text(), QStringLiteral("b b b b"));
+    QVERIFY(!editor()->isHidden());
+    QVERIFY(!QApplication::overrideCursor());
+    // Once it is done the dialog closes as ever.
+    QVERIFY(r->close());
+    QVERIFY(!w().ReplaceDialog());
+}
+
 void tst_Dialogs::replaceClosingHidesTheSelection()
 {
     w().funReplace_Click();
@@ -538,13 +533,30 @@ void tst_Dialogs::goToLine()
     QVERIFY(!w().GoToDialog());
 }
 
+void tst_Dialogs::goToLinePastSixteenBits()
+{
+    // A big script has more lines than 16 bits count: the line number is a 32-bit one.
+    QString text;
+    for (int i = 0; i < 40001; ++i)
+        text += QStringLiteral("x\r\n");
+    place(text, 0, 0);
+    frmGoTo *g = openGoTo();
+    g->txtLineNr->setText(QStringLiteral("40000"));
+    enterIn(g->txtLineNr);
+    QCOMPARE(g->LineNr, 40000);
+    QCOMPARE(selection(), QStringLiteral("119998:0")); // the end of line 40000
+    QVERIFY(!w().GoToDialog());
+}
+
 void tst_Dialogs::goToEmptyLineBox()
 {
     place(QStringLiteral("one\r\ntwo"), 0, 0);
     frmGoTo *g = openGoTo();
     QCOMPARE(g->windowTitle(), QStringLiteral("Go To"));
     QCOMPARE(g->parentWidget(), nullptr);
+    QCOMPARE(g->windowType(), Qt::Tool); // not shown in the taskbar
     g->txtLineNr->clear();
+    m_dialogs->answer(mb::OK);
     QTest::mouseClick(g->btnOK, Qt::LeftButton);
     QCOMPARE(m_dialogs->messages.size(), 1);
     QCOMPARE(lastPrompt(), QStringLiteral("Please enter a line number!"));
@@ -609,6 +621,7 @@ void tst_Dialogs::goToBlockHistory()
     QCOMPARE(M().BlockHistory, (QStringList{"game_manager", "spawn_a", "spawn_b", "spawn_a"}));
 
     // Case-sensitive: not found, and kept in the history.
+    m_dialogs->answer(mb::OK);
     goName(QStringLiteral("spawn_c"));
     QCOMPARE(lastPrompt(), QStringLiteral("Scriptblock 'spawn_c' not found."));
     QCOMPARE(m_dialogs->messages.last().title, QStringLiteral("Not found!"));
@@ -808,6 +821,116 @@ void tst_Dialogs::escapeClosesNoDialog()
     QCOMPARE(w().ReplaceDialog()->parentWidget(), &w());
 }
 
+void tst_Dialogs::mainWindowClosesWithDialogsOpen()
+{
+    // The program's own ending: every window hidden, the program left.
+    bool ended = false;
+    w().EndProgram = [&]() {
+        for (QWidget *x : QApplication::topLevelWidgets())
+            x->hide();
+        ended = true;
+    };
+    place(QStringLiteral("a a a"), 0, 0);
+    w().funSearch_Click();
+    w().funGoTo_Click();
+    w().funAccum_Click();
+    w().funCount_Click();
+    w().funReplace_Click();
+    const QList<QPointer<QWidget>> dialogs{w().FindDialog(), w().ReplaceDialog(), w().GoToDialog(), w().AccumDialog()};
+    frmReplace *r = w().ReplaceDialog();
+    r->txtFind->setText(QStringLiteral("a"));
+    r->txtReplace->setText(QStringLiteral("bb"));
+    // The main window is closed in the middle of Replace All (the save question answered No).
+    m_dialogs->answer(mb::No);
+    QTimer::singleShot(0, &w(), [&]() { w().close(); });
+    QTest::mouseClick(r->btnReplaceAll, Qt::LeftButton);
+    QVERIFY(ended);
+    QCOMPARE(m_dialogs->messages.last().prompt, QStringLiteral("Do you want to save changes to Untitled?"));
+    QCOMPARE(editor()->Text(), QStringLiteral("bb bb bb"));
+    QVERIFY(!QApplication::overrideCursor());
+    // The dialogs go with the main window.
+    m_frm.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const QPointer<QWidget> &d : dialogs)
+        QVERIFY(!d);
+}
+
+void tst_Dialogs::captionsFitTheirPlaces()
+{
+    // Whatever font stands in for Tahoma: each one-line caption shows whole, within what holds it.
+    auto check = [](QWidget *dialog) {
+        for (QWidget *c : dialog->findChildren<QWidget *>()) {
+            auto *l = qobject_cast<QLabel *>(c);
+            const bool caption = (l && !l->wordWrap()) || qobject_cast<QCheckBox *>(c) || qobject_cast<QRadioButton *>(c);
+            if (!caption || c->objectName().isEmpty())
+                continue;
+            const QString where = dialog->objectName() + QLatin1Char('.') + c->objectName();
+            QVERIFY2(c->width() >= c->sizeHint().width(), qPrintable(where));
+            for (QWidget *in = c; in != dialog; in = in->parentWidget())
+                QVERIFY2(in->geometry().right() < in->parentWidget()->width(), qPrintable(where));
+        }
+    };
+    place(QStringLiteral("abc"), 0, 0);
+    w().funSearch_Click();
+    w().funReplace_Click();
+    w().funGoTo_Click();
+    w().funAccum_Click();
+    for (QWidget *d : std::initializer_list<QWidget *>{w().FindDialog(), w().ReplaceDialog(), w().GoToDialog(), w().AccumDialog()}) {
+        check(d);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    w().RunModal = [&](QWidget *about) {
+        check(about);
+        about->close();
+    };
+    w().funAbout_Click();
+}
+
+void tst_Dialogs::tabOrder_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QStringList>("order"); // the controls that Tab visits, from the first
+
+    QTest::newRow("Find") << "frmFind"
+                          << QStringList{"txtFind", "btnFind", "btnCancel", "MatchCase", "WholeWord", "optDown", "optUp"};
+    QTest::newRow("Replace") << "frmReplace"
+                             << QStringList{"WholeWord", "txtFind", "txtReplace", "btnFind", "btnReplace",
+                                            "btnReplaceAll", "btnCancel", "MatchCase"};
+    QTest::newRow("Go To") << "frmGoTo" << QStringList{"txtLineNr", "btnOK", "btnCancel", "cmbName"};
+    QTest::newRow("Accum") << "frmAccum" << QStringList{"txtName", "btnCount", "btnClose"};
+}
+
+void tst_Dialogs::tabOrder()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QStringList, order);
+
+    place(QStringLiteral("abc"), 0, 0);
+    w().funSearch_Click();
+    w().funReplace_Click();
+    w().funGoTo_Click();
+    w().funAccum_Click();
+    QWidget *d = w().LoadedForm(dialog);
+    QVERIFY(d);
+    QStringList chain;
+    for (QWidget *x = d->nextInFocusChain(); x != d && chain.size() < 40; x = x->nextInFocusChain())
+        if ((x->focusPolicy() & Qt::TabFocus) && !x->objectName().isEmpty() && x->window() == d)
+            chain << x->objectName();
+    QCOMPARE(chain, order);
+    // At the opening the focus goes to the first of them that is enabled.
+    QString first;
+    for (const QString &name : order)
+        if (d->findChild<QWidget *>(name)->isEnabled()) {
+            first = name;
+            break;
+        }
+    DialogWindow::Activate(d);
+    QVERIFY(QTest::qWaitForWindowActive(d));
+    QTRY_VERIFY(d->focusWidget());
+    QCOMPARE(d->focusWidget()->objectName(), first);
+}
+
 void tst_Dialogs::countOpensFindWithoutOwner_data()
 {
     QTest::addColumn<QString>("text");
@@ -834,6 +957,7 @@ void tst_Dialogs::countOpensFindWithoutOwner()
     QFETCH(QString, box);
 
     place(text, 0, 0);
+    m_dialogs->answer(mb::OK);
     w().funCount_Click();
     QCOMPARE(m_dialogs->messages.size(), 1);
     QCOMPARE(lastPrompt(), prompt);

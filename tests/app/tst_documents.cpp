@@ -8,6 +8,7 @@
 #include "platform/AppPath.h"
 #include "platform/Cp1252.h"
 #include "platform/Dialogs.h"
+#include "support/ScriptedDialogs.h"
 #include "platform/SettingsStore.h"
 
 #include <QDir>
@@ -179,7 +180,7 @@ void tst_Documents::cleanup()
 
 void tst_Documents::documentState_data()
 {
-    QTest::addColumn<QString>("scenario");
+    QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<bool>("modified");
     QTest::addColumn<bool>("hasFile");
@@ -187,51 +188,59 @@ void tst_Documents::documentState_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("mapName");
-    QTest::addColumn<int>("errors");
+    QTest::addColumn<QString>("error");   // the end of the one error-list line (empty: none)
+    QTest::addColumn<QString>("box");     // a part of the one message box (empty: none)
 
     const QString x = QStringLiteral("x.script - Torvale");
     const QString xText = QStringLiteral("// x\r\n");
-    QTest::newRow("start, preset off") << "start" << "Untitled - Torvale" << false << false << false << "" << "" << "" << 0;
-    QTest::newRow("start, preset on") << "start with preset" << "Untitled - Torvale" << false << false << false
-                                      << "P1\r\nP2\r\n" << "" << "" << 0;
-    QTest::newRow("start, preset missing") << "start, preset missing" << "Torvale*" << true << false << true
-                                           << "" << "" << "" << 0;
-    QTest::newRow("start, preset unreadable") << "start, preset unreadable" << "Torvale*" << true << false << true
-                                              << "" << "" << "" << 1;
-    QTest::newRow("open") << "open" << x << false << true << true << xText << "x.script" << "x.map" << 0;
-    QTest::newRow("open failing") << "open failing" << "Untitled - Torvale" << false << false << false
-                                  << "" << "" << "" << 1;
-    QTest::newRow("open failing keeps the open script") << "open, type, open failing" << x + "*" << true << true
-                                                        << true << "Z" + xText << "x.script" << "x.map" << 1;
-    QTest::newRow("typed after open") << "open, type" << x + "*" << true << true << true << "Z" + xText
-                                      << "x.script" << "x.map" << 0;
-    QTest::newRow("typed in a new document") << "type" << "Untitled - Torvale*" << true << false << true << "Z"
-                                             << "" << "" << 0;
-    QTest::newRow("new after open, preset off") << "open, new" << "Untitled - Torvale" << false << false << false
-                                                << "" << "" << "" << 0;
-    QTest::newRow("new after open, preset on") << "open, new with preset" << "Untitled - Torvale" << false << false
-                                               << false << "P1\r\nP2\r\n" << "" << "" << 0;
-    QTest::newRow("new after open, preset missing") << "open, new, preset missing" << x << false << true << true
-                                                    << xText << "x.script" << "x.map" << 0;
-    QTest::newRow("save") << "open, type, save" << x << false << true << true << "Z" + xText << "x.script"
-                          << "x.map" << 0;
-    QTest::newRow("save as keeps the map name") << "open, type, save as" << "y.script - Torvale" << false << true
-                                                << true << "Z" + xText << "y.script" << "x.map" << 0;
-    QTest::newRow("save as of a new document") << "type, save as" << "y.script - Torvale" << false << true << true
-                                               << "Z" << "y.script" << "" << 0;
-    QTest::newRow("command line") << "command line" << x << false << true << true << xText << "x.script"
-                                  << "x.map" << 0;
-    QTest::newRow("command line in quotes") << "command line in quotes" << x << false << true << true << xText
-                                            << "x.script" << "x.map" << 0;
-    QTest::newRow("command line unreadable") << "command line unreadable" << "Untitled - Torvale" << false << false
-                                             << false << "" << "" << "" << 1;
-    QTest::newRow("short file name") << "open short name" << "a.scr - Torvale" << false << true << true << xText
-                                     << "a.scr" << "" << 0;
+    const QString unknown = QStringLiteral(") - Error: Unknown error involving the script or map file.");
+    using L = QStringList;
+    QTest::newRow("start, preset off") << L{"start"} << "Untitled - Torvale" << false << false << false << "" << ""
+                                       << "" << "" << "";
+    QTest::newRow("start, preset on") << L{"preset file", "preset on", "start"} << "Untitled - Torvale" << false
+                                      << false << false << "P1\r\nP2\r\n" << "" << "" << "" << "";
+    QTest::newRow("start, preset missing") << L{"preset on", "start"} << "Torvale*" << true << false << true << ""
+                                           << "" << "" << "" << "";
+    QTest::newRow("start, preset unreadable") << L{"preset unreadable", "preset on", "start"} << "Torvale*" << true
+                                              << false << true << "" << "" << "" << "" << "preset.txt";
+    QTest::newRow("open") << L{"start", "open x.script"} << x << false << true << true << xText << "x.script"
+                          << "x.map" << "" << "";
+    QTest::newRow("open failing") << L{"start", "open none.script"} << "Untitled - Torvale" << false << false
+                                  << false << "" << "" << "" << unknown << "";
+    QTest::newRow("open failing keeps the open script") << L{"start", "open x.script", "type", "open none.script"}
+                                                        << x + "*" << true << true << true << "Z" + xText
+                                                        << "x.script" << "x.map" << unknown << "";
+    QTest::newRow("typed after open") << L{"start", "open x.script", "type"} << x + "*" << true << true << true
+                                      << "Z" + xText << "x.script" << "x.map" << "" << "";
+    QTest::newRow("typed in a new document") << L{"start", "type"} << "Untitled - Torvale*" << true << false << true
+                                             << "Z" << "" << "" << "" << "";
+    QTest::newRow("new after open, preset off") << L{"start", "open x.script", "new"} << "Untitled - Torvale"
+                                                << false << false << false << "" << "" << "" << "" << "";
+    QTest::newRow("new after open, preset on") << L{"start", "open x.script", "preset file", "preset on", "new"}
+                                               << "Untitled - Torvale" << false << false << false << "P1\r\nP2\r\n"
+                                               << "" << "" << "" << "";
+    QTest::newRow("new after open, preset missing") << L{"start", "open x.script", "preset on", "new"} << x << false
+                                                    << true << true << xText << "x.script" << "x.map" << "" << "";
+    QTest::newRow("save") << L{"start", "open x.script", "type", "save"} << x << false << true << true << "Z" + xText
+                          << "x.script" << "x.map" << "" << "";
+    QTest::newRow("save as keeps the map name") << L{"start", "open x.script", "type", "save as y.script"}
+                                                << "y.script - Torvale" << false << true << true << "Z" + xText
+                                                << "y.script" << "x.map" << "" << "";
+    QTest::newRow("save as of a new document") << L{"start", "type", "save as y.script"} << "y.script - Torvale"
+                                               << false << true << true << "Z" << "y.script" << "" << "" << "";
+    QTest::newRow("command line") << L{"start with x.script"} << x << false << true << true << xText << "x.script"
+                                  << "x.map" << "" << "";
+    QTest::newRow("command line in quotes") << L{"start with \"x.script\""} << x << false << true << true << xText
+                                            << "x.script" << "x.map" << "" << "";
+    QTest::newRow("command line unreadable") << L{"start with none.script"} << "Untitled - Torvale" << false
+                                             << false << false << "" << "" << "" << unknown << "";
+    QTest::newRow("short file name") << L{"start", "open a.scr"} << "a.scr - Torvale" << false << true << true
+                                     << xText << "a.scr" << "" << "" << "";
 }
 
 void tst_Documents::documentState()
 {
-    QFETCH(QString, scenario);
+    QFETCH(QStringList, steps);
     QFETCH(QString, caption);
     QFETCH(bool, modified);
     QFETCH(bool, hasFile);
@@ -239,57 +248,47 @@ void tst_Documents::documentState()
     QFETCH(QString, text);
     QFETCH(QString, title);
     QFETCH(QString, mapName);
-    QFETCH(int, errors);
+    QFETCH(QString, error);
+    QFETCH(QString, box);
 
     const QByteArray xBytes("// x\r\n");
     const QString preset = QDir(prog()).filePath(QStringLiteral("preset.txt"));
-    if (scenario.contains(QLatin1String("preset"))) {
-        setOption("GetPreset", QStringLiteral("1"));
-        if (scenario.contains(QLatin1String("unreadable"))) {
+    QVERIFY(writeBytes(mapFile(QStringLiteral("x.script")), xBytes));
+    for (const QString &step : steps) {
+        if (step == QLatin1String("preset file")) {
+            QVERIFY(writeBytes(preset, "P1\r\nP2\r\n"));
+        } else if (step == QLatin1String("preset unreadable")) {
             if (!makeUnreadable(preset))
                 QSKIP("No unreadable file can be made on this machine");
-        } else if (!scenario.contains(QLatin1String("missing"))) {
-            QVERIFY(writeBytes(preset, "P1\r\nP2\r\n"));
+            m_dialogs->answer(mb::OK); // the preset could not be read
+        } else if (step == QLatin1String("preset on")) {
+            setOption("GetPreset", QStringLiteral("1"));
+            M().GetPreset = true;
+        } else if (step == QLatin1String("start")) {
+            start();
+        } else if (step.startsWith(QLatin1String("start with "))) {
+            QString name = step.mid(11);
+            const bool quoted = name.startsWith(QLatin1Char('"'));
+            name.remove(QLatin1Char('"'));
+            start(quoted ? QLatin1Char('"') + mapFile(name) + QLatin1Char('"') : mapFile(name));
+        } else if (step == QLatin1String("open none.script")) {
+            m_dialogs->chooseFile(mapFile(QStringLiteral("none.script")));
+            w().OpenFile();
+        } else if (step.startsWith(QLatin1String("open "))) {
+            openScript(step.mid(5), xBytes);
+        } else if (step == QLatin1String("type")) {
+            type(QStringLiteral("Z"));
+        } else if (step == QLatin1String("new")) {
+            w().NewFile();
+        } else if (step == QLatin1String("save")) {
+            QVERIFY(w().SaveCurrent());
+        } else if (step.startsWith(QLatin1String("save as "))) {
+            m_dialogs->chooseFile(mapFile(step.mid(8)));
+            QVERIFY(w().SaveAs());
+            QCOMPARE(w().FilePath, mapFile(step.mid(8)));
+        } else {
+            QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
         }
-    }
-    if (scenario.startsWith(QLatin1String("command line"))) {
-        const QString path = mapFile(QStringLiteral("x.script"));
-        QVERIFY(writeBytes(path, xBytes));
-        if (scenario.endsWith(QLatin1String("unreadable")))
-            start(mapFile(QStringLiteral("none.script")));
-        else if (scenario.endsWith(QLatin1String("quotes")))
-            start(QLatin1Char('"') + path + QLatin1Char('"'));
-        else
-            start(path);
-    } else {
-        start();
-    }
-    if (scenario.startsWith(QLatin1String("open short name")))
-        openScript(QStringLiteral("a.scr"), xBytes);
-    else if (scenario.startsWith(QLatin1String("open failing"))) {
-        m_dialogs->chooseFile(mapFile(QStringLiteral("none.script")));
-        w().OpenFile();
-    } else if (scenario.startsWith(QLatin1String("open")))
-        openScript(QStringLiteral("x.script"), xBytes);
-    if (scenario.contains(QLatin1String("type")))
-        type(QStringLiteral("Z"));
-    if (scenario.endsWith(QLatin1String(", open failing"))) {
-        m_dialogs->chooseFile(mapFile(QStringLiteral("none.script")));
-        w().OpenFile();
-    }
-    if (scenario.contains(QLatin1String(", new"))) {
-        QVERIFY(writeBytes(preset, "P1\r\nP2\r\n"));
-        if (scenario.endsWith(QLatin1String("preset missing")))
-            QFile::remove(preset);
-        M().GetPreset = scenario.contains(QLatin1String("preset"));
-        w().NewFile();
-    }
-    if (scenario.endsWith(QLatin1String("save")))
-        QVERIFY(w().SaveCurrent());
-    if (scenario.endsWith(QLatin1String("save as"))) {
-        m_dialogs->chooseFile(mapFile(QStringLiteral("y.script")));
-        QVERIFY(w().SaveAs());
-        QCOMPARE(w().FilePath, mapFile(QStringLiteral("y.script")));
     }
 
     QCOMPARE(w().Caption(), caption);
@@ -299,22 +298,19 @@ void tst_Documents::documentState()
     QCOMPARE(editorText(), text);
     QCOMPARE(w().FileTitle, title);
     QCOMPARE(w().MapName, mapName);
+    const int errors = steps.contains(QStringLiteral("preset unreadable")) || !error.isEmpty() ? 1 : 0;
     QCOMPARE(w().txtError->count(), errors);
     for (int i = 0; i < w().txtError->count(); ++i)
         QVERIFY(w().txtError->item(i)->text().contains(kErrorLine));
-    if (scenario.contains(QLatin1String("open failing")) || scenario.endsWith(QLatin1String("command line unreadable")))
-        QVERIFY(w().txtError->item(0)->text().endsWith(
-            QLatin1String(") - Error: Unknown error involving the script or map file.")));
-    if (scenario.endsWith(QLatin1String("preset unreadable"))) {
-        QCOMPARE(m_dialogs->messages.size(), 1);
-        QVERIFY(m_dialogs->messages.at(0).prompt.contains(QLatin1String("preset.txt")));
-    } else {
-        QCOMPARE(m_dialogs->messages.size(), 0);
-    }
+    if (!error.isEmpty())
+        QVERIFY(w().txtError->item(0)->text().endsWith(error));
+    QCOMPARE(m_dialogs->messages.size(), box.isEmpty() ? 0 : 1);
+    if (!box.isEmpty())
+        QVERIFY(m_dialogs->messages.at(0).prompt.contains(box));
     // A whole text put into the editor starts a fresh undo history.
-    if (scenario == QLatin1String("open")) {
-        QCOMPARE(M().UndoList.size(), 1);
-        QCOMPARE(M().UndoList.at(0).Text, text);
+    if (steps == QStringList{QStringLiteral("start"), QStringLiteral("open x.script")}) {
+        QCOMPARE(M().History.UndoList().size(), 1);
+        QCOMPARE(M().History.UndoList().at(0).TextLen, text.size());
     }
 }
 
@@ -322,6 +318,8 @@ void tst_Documents::fileDialogs()
 {
     setOption("WolfDir", maps());
     start();
+    m_dialogs->chooseFile(QString()); // both dialogs cancelled
+    m_dialogs->chooseFile(QString());
     w().OpenFile();
     type(QStringLiteral("Z"));
     w().SaveAs();
@@ -444,6 +442,9 @@ void tst_Documents::questionOutcomes()
     m_dialogs->answer(answer);
     if (!hasFile && answer == mb::Yes)
         m_dialogs->chooseFile(saveTo.isEmpty() ? QString() : mapFile(saveTo));
+    // The open dialog comes when the command goes on; it is cancelled.
+    if (command == QLatin1String("open") && goesOn)
+        m_dialogs->chooseFile(QString());
     bool closed = false;
     if (command == QLatin1String("new"))
         w().funNew_Click();
@@ -620,6 +621,7 @@ void tst_Documents::backupsWritten()
             QVERIFY(w().SaveCurrent());
         else if (step == QLatin1String("failing save")) {
             w().FilePath = QDir(prog()).filePath(QStringLiteral("Backups")); // a folder: the write fails
+            m_dialogs->answer(mb::OK); // "could not be saved"
             QVERIFY(!w().SaveCurrent());
         } else if (step == QLatin1String("save as")) {
             m_dialogs->chooseFile(mapFile(QStringLiteral("y.script")));
@@ -677,6 +679,7 @@ void tst_Documents::failingScriptWrites()
     if (how == QLatin1String("save as")) {
         target = m_tmp->filePath(QStringLiteral("blocker/y.script"));
         m_dialogs->chooseFile(target);
+        m_dialogs->answer(mb::OK); // "could not be saved"
         QVERIFY(!w().SaveAs());
         QCOMPARE(w().FilePath, x);
         QCOMPARE(w().FileTitle, QStringLiteral("x.script"));
@@ -687,13 +690,16 @@ void tst_Documents::failingScriptWrites()
         QVERIFY(QFile::remove(x));
         QVERIFY(writeBytes(QDir(x).filePath(QStringLiteral("keep")), "kept"));
         if (how == QLatin1String("save")) {
+            m_dialogs->answer(mb::OK); // "could not be saved"
             QVERIFY(!w().SaveCurrent());
-        } else if (how == QLatin1String("close")) {
-            m_dialogs->answer(mb::Yes);
-            closed = w().close();
         } else {
+            // Yes to the save question, then OK to the failure.
             m_dialogs->answer(mb::Yes);
-            w().funNew_Click();
+            m_dialogs->answer(mb::OK);
+            if (how == QLatin1String("close"))
+                closed = w().close();
+            else
+                w().funNew_Click();
         }
         QVERIFY(QFileInfo(x).isDir());
         QCOMPARE(readBytes(QDir(x).filePath(QStringLiteral("keep"))), QByteArray("kept"));
@@ -752,6 +758,8 @@ void tst_Documents::interruptedWriteKeepsOldFile()
     start();
     const QString x = openScript(QStringLiteral("x.script"), "old\r\n");
     const QByteArray before = readBytes(QDir(backups()).filePath(QStringLiteral("x_backup.script")));
+    const QString panel = w().SB1Panel2->text();
+    QVERIFY(panel.startsWith(QLatin1String("Last AutoBackup saved at: ")));
     type(QString(4000, QLatin1Char('z')));
     {
         struct Limit {
@@ -775,6 +783,7 @@ void tst_Documents::interruptedWriteKeepsOldFile()
         } limit;
         if (!limit.ok)
             QSKIP("The file size limit cannot be set here");
+        m_dialogs->answer(mb::OK); // "could not be saved"
         QVERIFY(!w().SaveCurrent());
     }
     QCOMPARE(readBytes(x), QByteArray("old\r\n"));
@@ -784,7 +793,8 @@ void tst_Documents::interruptedWriteKeepsOldFile()
     QCOMPARE(QDir(maps()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{QStringLiteral("x.script")});
     QCOMPARE(w().txtError->count(), 2); // the script and its backup
-    QVERIFY(w().SB1Panel2->text().isEmpty() || w().SB1Panel2->text().startsWith(QLatin1String("Last AutoBackup")));
+    // The failed backup leaves the panel as the first backup (at the open) set it.
+    QCOMPARE(w().SB1Panel2->text(), panel);
 #else
     QSKIP("Needs a file size limit");
 #endif
@@ -863,6 +873,8 @@ void tst_Documents::errorList()
     QCOMPARE(w().txtError->currentRow(), 1);
     QVERIFY(w().txtError->item(1)->isSelected());
 
+    for (int i = 0; i < 5; ++i)
+        m_dialogs->answer(mb::OK); // the five boxes below
     w().txtError_DblClick();
     QCOMPARE(m_dialogs->messages.size(), 1);
     QCOMPARE(m_dialogs->messages.at(0).prompt, w().txtError->item(1)->text());

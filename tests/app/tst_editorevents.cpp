@@ -8,6 +8,7 @@
 #include "controls/syntax_editor/VEXA_RTBSyntax.h"
 #include "platform/AppPath.h"
 #include "platform/Dialogs.h"
+#include "support/ScriptedDialogs.h"
 #include "platform/RichTextBox.h"
 #include "platform/SettingsStore.h"
 
@@ -178,8 +179,11 @@ void tst_EditorEvents::changeRecording()
 
     place(QStringLiteral("ab"), 1, 0);
     w().NewFile();
-    M().UndoList.clear();
-    M().RedoList = {UndoElement{0, 1, QStringLiteral("x")}};
+    // One record to redo, one to keep.
+    const UndoElement old{0, 1, 0, QString(), QStringLiteral("x")};
+    M().History.reset(&old);
+    M().History.record(old);
+    M().History.moveNewestToRedo();
     w().Loaded = loaded;
     M().UndoRecording = recording;
     QVERIFY(!w().Modified);
@@ -188,12 +192,16 @@ void tst_EditorEvents::changeRecording()
 
     QVERIFY(w().Modified);
     QVERIFY(w().timerAutoSave->isActive());
-    QCOMPARE(M().UndoList.size(), recorded ? 1 : 0);
-    QCOMPARE(M().RedoList.isEmpty(), recorded);
+    const QList<UndoElement> &undo = M().History.UndoList();
+    QCOMPARE(undo.size(), recorded ? 2 : 1);
+    QCOMPARE(M().History.RedoList().isEmpty(), recorded);
     if (recorded) {
-        QCOMPARE(M().UndoList.at(0).Text, QStringLiteral("q"));
-        QCOMPARE(M().UndoList.at(0).SelStart, 1);
-        QCOMPARE(M().UndoList.at(0).TextLen, 1);
+        // The typed character at the start of the empty text.
+        QCOMPARE(undo.last().Start, 0);
+        QCOMPARE(undo.last().Removed, QString());
+        QCOMPARE(undo.last().Inserted, QStringLiteral("q"));
+        QCOMPARE(undo.last().SelStart, 1);
+        QCOMPARE(undo.last().TextLen, 1);
     }
 }
 
@@ -405,13 +413,13 @@ void tst_EditorEvents::escapeTakesBackTheOffer()
 {
     place(QStringLiteral("wm_announce_icon"), 11, 5);
     offer({QStringLiteral("wm_announce_icon")}, 0);
-    const int records = M().UndoList.size();
+    const int records = M().History.UndoList().size();
     QTest::keyClick(box(), Qt::Key_Escape);
     QCOMPARE(editor()->Text(), QStringLiteral("wm_announce"));
     QVERIFY(w().List4->isHidden());
     QVERIFY(w().Picture2->isHidden());
     QVERIFY(!w().SkipAutoComplete);
-    QCOMPARE(M().UndoList.size(), records + 1);
+    QCOMPARE(M().History.UndoList().size(), records + 1);
 
     // Escape is not cancelled; with the list hidden it changes nothing here.
     place(QStringLiteral("abc"), 1, 1);
@@ -431,10 +439,8 @@ void tst_EditorEvents::upDownMoveInTheList()
     const struct { Qt::Key key; int row; } steps[] = {
         {Qt::Key_Down, 1}, {Qt::Key_Down, 2}, {Qt::Key_Down, 2}, {Qt::Key_Up, 1}, {Qt::Key_Up, 0}, {Qt::Key_Up, 0},
     };
-    int n = 0;
     for (const auto &s : steps) {
         QTest::keyClick(box(), s.key);
-        ++n;
         QCOMPARE(w().List4->currentRow(), s.row);
         // The help box follows the chosen entry.
         QCOMPARE(w().Picture2->text(), s.row == 1 ? QStringLiteral("accum <n> wait_while_equal <value>") : QStringLiteral("wait <milliseconds>"));
@@ -445,7 +451,6 @@ void tst_EditorEvents::upDownMoveInTheList()
     w().List4->hide();
     QTest::keyClick(box(), Qt::Key_Down);
     QCOMPARE(w().List4->currentRow(), 0);
-    QCOMPARE(n, 6);
     QCOMPARE(box()->lineFromChar(editor()->SelStart()), 2);
 }
 

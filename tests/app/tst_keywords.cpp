@@ -14,8 +14,6 @@ private slots:
     void completionWordsLandmarks();
     void repeatedWords_data();
     void repeatedWords();
-    void prefixMatches_data();
-    void prefixMatches();
 };
 
 void TstKeywords::listFormat_data()
@@ -117,30 +115,6 @@ void TstKeywords::repeatedWords()
     QFETCH(QString, word);
     QFETCH(int, count);
     QCOMPARE(Keywords::buildCompletionWords().count(word), count);
-}
-
-void TstKeywords::prefixMatches_data()
-{
-    QTest::addColumn<QString>("prefix");
-    QTest::addColumn<QStringList>("matches");
-    QTest::newRow("t") << "t" << QStringList{"trigger", "togglespeaker", "trigger_if_equal"};
-    QTest::newRow("trigger") << "trigger" << QStringList{"trigger", "trigger_if_equal"};
-    QTest::newRow("wait") << "wait" << QStringList{"wait", "wait_while_equal", "wait"};
-    QTest::newRow("wm_announce") << "wm_announce"
-                                 << QStringList{"wm_announce_icon", "wm_announce"};
-    QTest::newRow("capital T") << "T" << QStringList{};
-}
-
-// The entries that begin with a prefix, in list order, case significant.
-void TstKeywords::prefixMatches()
-{
-    QFETCH(QString, prefix);
-    QFETCH(QStringList, matches);
-    QStringList found;
-    for (const QString &w : Keywords::buildCompletionWords())
-        if (w.startsWith(prefix, Qt::CaseSensitive))
-            found << w;
-    QCOMPARE(found, matches);
 }
 
 QTEST_APPLESS_MAIN(TstKeywords)

@@ -3,6 +3,7 @@
 #include "controls/syntax_editor/VEXA_RTBSyntax.h"
 #include "platform/AppPath.h"
 #include "platform/Dialogs.h"
+#include "support/ScriptedDialogs.h"
 #include "platform/SettingsStore.h"
 #include "platform/WindowFrame.h"
 
@@ -79,11 +80,13 @@ private slots:
     void savePositionWritesPlacementKeys();
     void placementRoundTrip_data();
     void placementRoundTrip();
+    void placementRoundTripUnderAWindowManager();
     void storedPlacementBeyondTheScreenIsClamped();
     void statusBarShowsTheLineAfterALoad_data();
     void statusBarShowsTheLineAfterALoad();
     void backupPanelHoldsItsLongestText();
     void loadSequenceRestoresAfterFailure();
+    void syntaxColoursAndFontFromTheOptions();
     void captionShowsAsItStands_data();
     void captionShowsAsItStands();
     void fileNames_data();
@@ -230,7 +233,8 @@ void tst_MainWindow::closeQuestion()
     ScriptedDialogs dialogs;
     if (answer)
         dialogs.answer(answer);
-    dialogs.chooseFile(QString()); // a Save As dialog, if any, is cancelled
+    if (answer == mb::Yes)
+        dialogs.chooseFile(QString()); // the Save As dialog is cancelled
     w->close();
     QCOMPARE(m_ended, closes);
     if (answer) {
@@ -390,6 +394,32 @@ void tst_MainWindow::placementRoundTrip()
     }
 }
 
+// The same round trip with the platform's own frame, on a display with a window manager (run with
+// QT_QPA_PLATFORM=xcb under one, e.g. Xvfb with openbox); skipped where windows get no frame.
+void tst_MainWindow::placementRoundTripUnderAWindowManager()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("Needs a display with a window manager (xcb)");
+    const QStringList stored{QStringLiteral("1500"), QStringLiteral("3000"), QStringLiteral("9000"),
+                             QStringLiteral("7500")};
+    for (int k = 0; k < 4; ++k)
+        putSetting(kPlacementKeys[k], stored.at(k));
+    putSetting("FormPos_State", QStringLiteral("0"));
+    for (int round = 0; round < 3; ++round) {
+        frmMain *w = startWindow();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QTest::qWait(300);
+        if (WindowFrame::instance().margins(w).isNull())
+            QSKIP("The window got no frame: no window manager");
+        QTRY_COMPARE(w->frameGeometry(), QRect(200, 100, 600, 500));
+        w->funSavePos_Click();
+        QCOMPARE(placementKeys(), stored);
+        delete m_frm;
+        m_frm = nullptr;
+    }
+}
+
 void tst_MainWindow::storedPlacementBeyondTheScreenIsClamped()
 {
     putSetting("FormPos_Top", QStringLiteral("-4000"));
@@ -459,6 +489,42 @@ void tst_MainWindow::backupPanelHoldsItsLongestText()
     QVERIFY(w->SB1Panel2->width() >= w->toPixels(2850));
     // Beside panel 1, inside the status bar.
     QCOMPARE(w->SB1Panel2->x(), w->SB1Panel1->x() + w->SB1Panel1->width());
+}
+
+// Each stored colour reaches the editor's colouring property that it names; colour 0 is not
+// handed over. The editor's font is the stored one.
+void tst_MainWindow::syntaxColoursAndFontFromTheOptions()
+{
+    const char *keys[] = {"Color0", "Color1", "Color2", "Color3", "Color4"};
+    const quint32 values[] = {0x111111, 0x22AA22, 0x3333CC, 0xC04040, 0x5050E0};
+    for (int i = 0; i < 5; ++i)
+        putSetting(keys[i], QString::number(values[i]));
+    putSetting("FontName", QStringLiteral("DejaVu Serif"));
+    putSetting("FontSize", QStringLiteral("15"));
+    putSetting("FontBold", QStringLiteral("1"));
+    putSetting("FontItalic", QStringLiteral("1"));
+    putSetting("FontUnderline", QStringLiteral("0"));
+    putSetting("FontStrikeThru", QStringLiteral("1"));
+    frmMain *w = startWindow();
+    VEXA_RTBSyntax *e = w->VEXA_RTBSyntax1;
+    QCOMPARE(e->ColorOf_Comments(), values[1]);
+    QCOMPARE(e->ColorOf_Strings(), values[2]);
+    QCOMPARE(e->ColorOf_ReservedWords(), values[3]);
+    QCOMPARE(e->ColorOf_ProceduresORFunctions(), values[3]);
+    QCOMPARE(e->ColorOf_LogicalOperators(), values[4]);
+    QCOMPARE(e->ColorOf_Operators(), values[4]);
+    QVERIFY(e->ColorOf_Normal() != values[0]);
+    QCOMPARE(e->Syntax_Delimiter(), QStringLiteral(" "));
+    QCOMPARE(e->Syntax_CommentChar(), QStringLiteral("//"));
+
+    const std::shared_ptr<StdFont> font = e->Font();
+    QCOMPARE(font->Name(), QStringLiteral("DejaVu Serif"));
+    QCOMPARE(font->Size(), 15.0);
+    QVERIFY(M().FontBold && M().FontItalic && !M().FontUnderline && M().FontStrikeThru);
+    QCOMPARE(font->Bold(), true);
+    QCOMPARE(font->Italic(), true);
+    QCOMPARE(font->Underline(), false);
+    QCOMPARE(font->Strikethrough(), true);
 }
 
 void tst_MainWindow::captionShowsAsItStands_data()

@@ -1,6 +1,7 @@
 // The main window's menu bar, the Edit menu's enabling (also through the shortcuts), the Edit,
 // Tools and Help commands, and the picture toolbar with its hover tick.
 
+#include "MainWindowFixture.h"
 #include "app/Module1.h"
 #include "controls/syntax_editor/EditorBox.h"
 #include "app/ToolbarButton.h"
@@ -13,6 +14,7 @@
 #include "controls/syntax_editor/VEXA_RTBSyntax.h"
 #include "platform/AppPath.h"
 #include "platform/Dialogs.h"
+#include "support/ScriptedDialogs.h"
 #include "platform/RichTextBox.h"
 #include "platform/SettingsStore.h"
 #include "platform/ShellOpen.h"
@@ -30,7 +32,7 @@
 #include <QTimer>
 #include <QtTest>
 
-class tst_Menus : public QObject
+class tst_Menus : public QObject, private MainWindowFixture
 {
     Q_OBJECT
 
@@ -61,19 +63,6 @@ private slots:
     void timerRuns();
 
 private:
-    void setOption(const char *key, const QString &value)
-    {
-        settings::SaveSetting(QStringLiteral("Torvale"), QStringLiteral("Options"), QString::fromLatin1(key), value);
-    }
-    frmMain &w() { return *m_frm; }
-    VEXA_RTBSyntax *editor() { return m_frm->VEXA_RTBSyntax1; }
-    void place(const QString &text, int selStart, int selLength)
-    {
-        editor()->setText(text);
-        editor()->setSelStart(selStart);
-        editor()->setSelLength(selLength);
-    }
-    QString selection() { return QStringLiteral("%1:%2").arg(editor()->SelStart()).arg(editor()->SelLength()); }
     void copyResources()
     {
         const QDir from(QStringLiteral(TORVALE_PROGRAM_DIR "/Resources"));
@@ -105,50 +94,25 @@ private:
                 s.insert(a->objectName(), a->isEnabled());
         return s;
     }
-
-    QScopedPointer<QTemporaryDir> m_tmp;
-    QScopedPointer<ScriptedDialogs> m_dialogs;
-    QScopedPointer<shell::RecordingOpener> m_opener;
-    QScopedPointer<frmMain> m_frm;
+    // A new main window whose toolbar the test ticks by hand.
+    void newHandTickedWindow()
+    {
+        newMainWindow();
+        m_frm->Timer1->stop();
+    }
 };
 
 void tst_Menus::init()
 {
-    resetModule1();
-    InitProgramState();
-    m_tmp.reset(new QTemporaryDir);
-    QVERIFY(m_tmp->isValid());
-    QVERIFY(QDir(m_tmp->path()).mkpath(QStringLiteral("prog/Backups")));
-    settings::useStoreFile(m_tmp->filePath(QStringLiteral("settings.ini")));
-    apppath::setPath(m_tmp->filePath(QStringLiteral("prog")));
-    QFile::copy(QStringLiteral(TORVALE_PROGRAM_DIR "/scriptref.mdb"), m_tmp->filePath(QStringLiteral("prog/scriptref.mdb")));
-    setOption("GetPreset", QStringLiteral("0"));
-    setOption("AutoIndent", QStringLiteral("0"));
-    setOption("AutoBlockIndent", QStringLiteral("0"));
-    setOption("TypeOther", QStringLiteral("0"));
-    setOption("AutoComplete", QStringLiteral("0"));
-    setOption("AutoBackup", QStringLiteral("0"));
-    setOption("WolfDir", m_tmp->path());
-    setOption("ShowTreeView", QStringLiteral("-1"));
-    m_dialogs.reset(new ScriptedDialogs);
-    m_opener.reset(new shell::RecordingOpener);
     QApplication::clipboard()->clear();
-    m_frm.reset(new frmMain);
-    m_frm->EndProgram = []() {};
-    m_frm->Form_Load();
+    startMainWindow();
     m_frm->Timer1->stop(); // the tests tick by hand
 }
 
 void tst_Menus::cleanup()
 {
-    m_frm.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    m_opener.reset();
-    m_dialogs.reset();
+    stopMainWindow();
     QLocale::setDefault(QLocale::system());
-    apppath::setPath(QString());
-    settings::useStoreFile(QString());
-    m_tmp.reset();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -367,6 +331,8 @@ void tst_Menus::insertMapname()
     M().AutoComplete = true;
     w().FileTitle = fileTitle;
     place(QStringLiteral("0123456789 end"), 10, selLength);
+    if (fileTitle.isEmpty())
+        m_dialogs->answer(mb::OK); // "Load or save your script first."
     w().funInsMap_Click();
     QCOMPARE(editor()->Text(), text);
     QCOMPARE(selection(), selected);
@@ -415,6 +381,7 @@ void tst_Menus::commentAndAccumThroughTheMenu()
     QCOMPARE(editor()->Text(), QStringLiteral("//a\r\n//b"));
     w().funUnComBlock->trigger();
     QCOMPARE(editor()->Text(), QStringLiteral("a\r\nb"));
+    m_dialogs->answer(mb::OK);
     w().funCount->trigger();
     QCOMPARE(m_dialogs->messages.last().prompt, QStringLiteral("The number of opening and closing brackets match!"));
     w().funGoTo->trigger();
@@ -545,6 +512,7 @@ void tst_Menus::toolbarClicksRunCommandsDirectly()
     QCOMPARE(w().FindDialog()->parentWidget(), &w());
 
     place(QStringLiteral("{\r\n{"), 0, 0);
+    m_dialogs->answer(mb::OK);
     QTest::mouseClick(w().tbCOUNT, Qt::LeftButton);
     QCOMPARE(m_dialogs->messages.last().prompt,
              QStringLiteral("There are 2 too many opening brackets ( '{' ) ,\r\nOr there are 2 closing brackets ( '}' ) missing!"));
@@ -566,6 +534,7 @@ void tst_Menus::toolbarClicksRunCommandsDirectly()
     QTest::mouseClick(w().tbSAVE, Qt::RightButton);
     QVERIFY(m_dialogs->requests.isEmpty());
     // Save on a new document goes through Save As (cancelled here).
+    m_dialogs->chooseFile(QString());
     QTest::mouseClick(w().tbSAVE, Qt::LeftButton);
     QCOMPARE(m_dialogs->requests.size(), 1);
     QCOMPARE(m_dialogs->requests.last().kind, DialogService::FileRequest::Save);
@@ -578,14 +547,12 @@ void tst_Menus::toolbarMissingPictures()
     for (ToolbarButton *b : w().ToolbarButtons())
         QCOMPARE(b->ShownPicture(), ToolbarButton::BuiltIn);
     place(QStringLiteral("{"), 0, 0);
+    m_dialogs->answer(mb::OK);
     QTest::mouseClick(w().tbCOUNT, Qt::LeftButton);
     QCOMPARE(m_dialogs->messages.size(), 1);
 
     // One unreadable file changes only its own button.
-    m_frm.reset(new frmMain);
-    m_frm->EndProgram = []() {};
-    m_frm->Form_Load();
-    m_frm->Timer1->stop();
+    newHandTickedWindow();
     copyResources();
     QFile bad(m_tmp->filePath(QStringLiteral("prog/Resources/tb_find.jpg")));
     QVERIFY(bad.open(QIODevice::WriteOnly | QIODevice::Truncate));

@@ -91,6 +91,8 @@ class TestRefEditor : public QObject
         }
         main->load(false);
         main->dialogs->messages.clear();
+        if (!withDatabase)
+            main->dialogs->answer(mb::OK); // "not found"
         main->form->funEditScriptRef_Click();
         w = frmEditScriptRef::loadedWindow();
         if (!w)
@@ -297,6 +299,7 @@ private slots:
     void editWithoutACommand()
     {
         open();
+        dialogs().answer(mb::OK);
         w->btnEDIT_Click();
         QCOMPARE(dialogs().messages.size(), 1);
         QCOMPARE(message(0),
@@ -526,6 +529,7 @@ private slots:
         open();
         startEditing(1, QStringLiteral("Level Interaction"));
         w->txtDESCR2->clear();
+        dialogs().answer(mb::OK);
         w->btnOK_Click();
         QCOMPARE(dialogs().messages.size(), 1);
         QCOMPARE(message(0),
@@ -543,6 +547,7 @@ private slots:
                                         "BEGIN SELECT RAISE(ABORT, 'refused'); END")),
                  QString());
         w->txtDESCR2->setText(QStringLiteral("Typed with care."));
+        dialogs().answer(mb::OK);
         w->btnOK_Click();
         QCOMPARE(dialogs().messages.size(), 1);
         QVERIFY(dialogs().messages.at(0).prompt.startsWith(
@@ -556,6 +561,7 @@ private slots:
         // The row went away: no row is written, and that is said too.
         QCOMPARE(execute(QStringLiteral("DROP TRIGGER refuse")), QString());
         QCOMPARE(execute(QStringLiteral("DELETE FROM MAIN WHERE ID = 1")), QString());
+        dialogs().answer(mb::OK);
         w->btnOK_Click();
         QCOMPARE(dialogs().messages.size(), 2);
         QVERIFY(w->isEditing());
@@ -591,6 +597,7 @@ private slots:
         startEditing(1, QStringLiteral("Level Interaction"));
         w->txtDESCR2->setText(QStringLiteral("typed"));
         pickCategory(QStringLiteral("Level Interaction"));
+        dialogs().answer(mb::OK);
         doubleClickRow(2);
         QCOMPARE(dialogs().messages.size(), 1);
         QCOMPARE(message(0),
@@ -752,6 +759,7 @@ private slots:
                  QString());
         doubleClickRow(1);
         dialogs().answer(mb::Yes);
+        dialogs().answer(mb::OK); // the failure
         w->btnRESET_Click();
         QCOMPARE(dialogs().messages.size(), 2);
         QCOMPARE(dialogs().messages.at(1).buttons & 0xF0, int(mb::Critical));
@@ -810,6 +818,7 @@ private slots:
         QCOMPARE(dialogs().messages.size(), 2);      // only Reset's question
         QCOMPARE(w->DataGrid1->model()->rowCount(), 0);
         // Edit and Help keep their behaviour.
+        dialogs().answer(mb::OK);
         w->btnEDIT_Click();
         QCOMPARE(dialogs().messages.size(), 3);
         QCOMPARE(dialogs().messages.at(2).prompt,
@@ -823,6 +832,7 @@ private slots:
     void pictureButtonsClickWithTheMouse()
     {
         open(true, true);
+        dialogs().answer(mb::OK);
         QTest::mouseClick(w->btnEDIT, Qt::LeftButton, {}, w->btnEDIT->rect().center());
         QCOMPARE(dialogs().messages.size(), 1);
         QCOMPARE(dialogs().messages.at(0).prompt,
@@ -867,6 +877,7 @@ private slots:
         QVERIFY(fixture::writeFile(main->databasePath(), "not a database at all"));
         main->load(false);
         main->dialogs->messages.clear();
+        main->dialogs->answer(mb::OK); // "not a valid database"
         main->form->funEditScriptRef_Click();
         w = frmEditScriptRef::loadedWindow();
         QVERIFY(w);

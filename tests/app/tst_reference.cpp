@@ -276,7 +276,7 @@ void tst_Reference::doubleClickInsertsCommand()
     QTreeWidgetItem *node = frm.TreeView1Node(key);
     QVERIFY(node);
     const QString command = node->text(0);
-    const int recordsBefore = M().UndoList.size();
+    const int recordsBefore = M().History.UndoList().size();
 
     fixture::doubleClick(frm.TreeView1->viewport(), centreOf(frm.TreeView1, node));
 
@@ -286,8 +286,11 @@ void tst_Reference::doubleClickInsertsCommand()
     QCOMPARE(ed->SelText(), command);
     QVERIFY(boxHoldsFocus(frm, ed));
     // An ordinary change: recorded once for undo, and no completion offered over it.
-    QCOMPARE(M().UndoList.size(), recordsBefore + 1);
-    QCOMPARE(M().UndoList.last().Text, result);
+    QCOMPARE(M().History.UndoList().size(), recordsBefore + 1);
+    QCOMPARE(M().History.UndoList().last().Start, selStart);
+    QCOMPARE(M().History.UndoList().last().Removed, text.mid(selStart, selLength));
+    QCOMPARE(M().History.UndoList().last().Inserted, command);
+    QCOMPARE(M().History.UndoList().last().TextLen, result.size());
     QVERIFY(frm.List4->isHidden());
     QVERIFY(frm.Picture2->isHidden());
 
@@ -323,7 +326,7 @@ void tst_Reference::doubleClickOutsideCommands()
     QTreeWidgetItem *command = frm.TreeView1Node(QStringLiteral("Child_13_0"));
     QTest::mouseClick(frm.TreeView1->viewport(), Qt::LeftButton, {}, centreOf(frm.TreeView1, command));
     QCOMPARE(frm.TreeView1->currentItem(), command);
-    const int recordsBefore = M().UndoList.size();
+    const int recordsBefore = M().History.UndoList().size();
 
     QPoint at;
     if (target.isEmpty()) {
@@ -339,7 +342,7 @@ void tst_Reference::doubleClickOutsideCommands()
     QCOMPARE(ed->Text(), QStringLiteral("abc def"));
     QCOMPARE(ed->SelStart(), 4);
     QCOMPARE(ed->SelLength(), 3);
-    QCOMPARE(M().UndoList.size(), recordsBefore);
+    QCOMPARE(M().History.UndoList().size(), recordsBefore);
 }
 
 QTEST_MAIN(tst_Reference)

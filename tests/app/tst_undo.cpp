@@ -49,14 +49,29 @@ public:
     }
 };
 
+UndoHistory &history()
+{
+    return M().History;
+}
+
+// The history's size counted afresh from its records.
 qint64 countedBytes()
 {
     qint64 n = 0;
-    for (const UndoElement &e : M().UndoList)
-        n += qint64(e.Text.size()) * 2;
-    for (const UndoElement &e : M().RedoList)
-        n += qint64(e.Text.size()) * 2;
+    for (const UndoElement &e : history().UndoList())
+        n += UndoHistory::bytesOf(e);
+    for (const UndoElement &e : history().RedoList())
+        n += UndoHistory::bytesOf(e);
     return n;
+}
+
+// Whether the newest record describes the change that gave the editor's text.
+bool newestMatches(VEXA_RTBSyntax *editor)
+{
+    const UndoElement &e = history().UndoList().last();
+    const QString text = editor->Text();
+    return e.TextLen == text.size() && e.SelStart == editor->SelStart()
+        && QStringView(text).mid(e.Start, e.Inserted.size()) == e.Inserted;
 }
 
 } // namespace
@@ -79,8 +94,9 @@ private slots:
     void withoutRecordingNothingHappens();
     void focusGoesToEditor();
     void loadResetsHistory();
-    void foreignRecordsRestoreExactly_data();
-    void foreignRecordsRestoreExactly();
+    void unrecordedChangeStartsAgain_data();
+    void unrecordedChangeStartsAgain();
+    void tenThousandEditsOnOneMegabyte();
     void randomWalk();
     void historyBound();
     void boundKeepsNewestRecord();
@@ -128,7 +144,7 @@ void TestUndo::init()
 {
     resetModule1();
     InitProgramState();
-    setUndoHistoryLimit(DefaultUndoHistoryLimit);
+    history().setLimit(UndoHistory::DefaultLimit);
     window = std::make_unique<QWidget>();
     auto *layout = new QVBoxLayout(window.get());
     other = new QLineEdit(window.get());
@@ -152,7 +168,7 @@ void TestUndo::cleanup()
     window.reset();
     editor = nullptr;
     other = nullptr;
-    setUndoHistoryLimit(DefaultUndoHistoryLimit);
+    history().setLimit(UndoHistory::DefaultLimit);
 }
 
 void TestUndo::getChangedText_data()
@@ -177,9 +193,7 @@ void TestUndo::getChangedText()
     QFETCH(QString, b);
     QFETCH(int, pos);
     QFETCH(QString, result);
-    const qint32 p = pos;
-    QCOMPARE(GetChangedText(a, b, p), result);
-    QCOMPARE(p, pos);
+    QCOMPARE(GetChangedText(a, b, pos), result);
 }
 
 void TestUndo::undoRedoOneChange_data()
@@ -234,22 +248,22 @@ void TestUndo::undoRedoOneChange()
     select(selStart, selLength);
     perform(action);
     QCOMPARE(editor->Text(), edited);
-    QCOMPARE(M().UndoList.size(), 2);
+    QCOMPARE(history().UndoList().size(), 2);
 
     Undo(editor);
     QCOMPARE(editor->Text(), initial);
     QCOMPARE(editor->SelStart(), undoStart);
     QCOMPARE(editor->SelLength(), undoLength);
-    QCOMPARE(M().UndoList.size(), 1);
-    QCOMPARE(M().RedoList.size(), 1);
+    QCOMPARE(history().UndoList().size(), 1);
+    QCOMPARE(history().RedoList().size(), 1);
     QVERIFY(M().UndoRecording);
 
     Redo(editor);
     QCOMPARE(editor->Text(), edited);
     QCOMPARE(editor->SelStart(), redoStart);
     QCOMPARE(editor->SelLength(), redoLength);
-    QCOMPARE(M().UndoList.size(), 2);
-    QCOMPARE(M().RedoList.size(), 0);
+    QCOMPARE(history().UndoList().size(), 2);
+    QCOMPARE(history().RedoList().size(), 0);
     QVERIFY(M().UndoRecording);
 
     // And back once more: the same record gives the same text again.
@@ -260,9 +274,9 @@ void TestUndo::undoRedoOneChange()
 void TestUndo::twoRecordsWithoutLoad()
 {
     // No load: the first recorded change is the oldest record and cannot be undone.
-    QVERIFY(M().UndoList.isEmpty());
+    QVERIFY(history().UndoList().isEmpty());
     QTest::keyClicks(boxOf(editor), QStringLiteral("ab"));
-    QCOMPARE(M().UndoList.size(), 2);
+    QCOMPARE(history().UndoList().size(), 2);
 
     Undo(editor);
     QCOMPARE(editor->Text(), QStringLiteral("a"));
@@ -271,18 +285,18 @@ void TestUndo::twoRecordsWithoutLoad()
 
     Undo(editor);
     QCOMPARE(editor->Text(), QStringLiteral("a"));
-    QCOMPARE(M().UndoList.size(), 1);
-    QCOMPARE(M().RedoList.size(), 1);
+    QCOMPARE(history().UndoList().size(), 1);
+    QCOMPARE(history().RedoList().size(), 1);
 
     Redo(editor);
     QCOMPARE(editor->Text(), QStringLiteral("ab"));
     QCOMPARE(editor->SelStart(), 2);
     QCOMPARE(editor->SelLength(), 0);
-    QVERIFY(M().RedoList.isEmpty());
+    QVERIFY(history().RedoList().isEmpty());
 
     Redo(editor);
     QCOMPARE(editor->Text(), QStringLiteral("ab"));
-    QCOMPARE(M().UndoList.size(), 2);
+    QCOMPARE(history().UndoList().size(), 2);
 }
 
 void TestUndo::newChangeEmptiesRedo()
@@ -292,12 +306,12 @@ void TestUndo::newChangeEmptiesRedo()
     QTest::keyClicks(boxOf(editor), QStringLiteral("ab"));
     Undo(editor);
     Undo(editor);
-    QCOMPARE(M().RedoList.size(), 2);
+    QCOMPARE(history().RedoList().size(), 2);
     QCOMPARE(editor->Text(), QStringLiteral("x"));
 
     QTest::keyClicks(boxOf(editor), QStringLiteral("c"));
-    QVERIFY(M().RedoList.isEmpty());
-    QCOMPARE(undoHistoryBytes(), countedBytes());
+    QVERIFY(history().RedoList().isEmpty());
+    QCOMPARE(history().bytes(), countedBytes());
     Redo(editor);
     QCOMPARE(editor->Text(), QStringLiteral("xc"));
     Undo(editor);
@@ -312,7 +326,7 @@ void TestUndo::withoutRecordingNothingHappens()
     M().UndoRecording = false;
     Undo(editor);
     QCOMPARE(editor->Text(), QStringLiteral("xab"));
-    QCOMPARE(M().UndoList.size(), 3);
+    QCOMPARE(history().UndoList().size(), 3);
     QVERIFY(M().UndoRecording);
 
     Undo(editor);
@@ -320,14 +334,14 @@ void TestUndo::withoutRecordingNothingHappens()
     M().UndoRecording = false;
     Redo(editor);
     QCOMPARE(editor->Text(), QStringLiteral("xa"));
-    QCOMPARE(M().RedoList.size(), 1);
+    QCOMPARE(history().RedoList().size(), 1);
     QVERIFY(M().UndoRecording);
 
     // The procedures' own edits are not recorded.
     Redo(editor);
     QCOMPARE(editor->Text(), QStringLiteral("xab"));
-    QCOMPARE(M().UndoList.size(), 3);
-    QVERIFY(M().RedoList.isEmpty());
+    QCOMPARE(history().UndoList().size(), 3);
+    QVERIFY(history().RedoList().isEmpty());
 }
 
 void TestUndo::focusGoesToEditor()
@@ -360,14 +374,14 @@ void TestUndo::loadResetsHistory()
     select(5, 0);
     QTest::keyClicks(boxOf(editor), QStringLiteral("XYZ"));
     Undo(editor);
-    QCOMPARE(M().RedoList.size(), 1);
+    QCOMPARE(history().RedoList().size(), 1);
 
     const QString second = QStringLiteral("other\r\ntext");
     load(second);
-    QCOMPARE(M().UndoList.size(), 1);
-    QVERIFY(M().RedoList.isEmpty());
-    QCOMPARE(M().UndoList.first().Text, second);
-    QCOMPARE(undoHistoryBytes(), countedBytes());
+    QCOMPARE(history().UndoList().size(), 1);
+    QVERIFY(history().RedoList().isEmpty());
+    QCOMPARE(history().UndoList().first().TextLen, second.size());
+    QCOMPARE(history().bytes(), countedBytes());
 
     // Nothing of the first document is applied to this one.
     Undo(editor);
@@ -382,47 +396,44 @@ void TestUndo::loadResetsHistory()
     QCOMPARE(editor->Text(), second);
 }
 
-void TestUndo::foreignRecordsRestoreExactly_data()
+// A change that went unrecorded (made while recording was off, outside Undo and Redo): the
+// history no longer describes the text, so Undo and Redo change nothing and it starts again.
+void TestUndo::unrecordedChangeStartsAgain_data()
 {
-    QTest::addColumn<int>("prevSel");
-    QTest::addColumn<int>("prevLen");
-    QTest::addColumn<QString>("prevText");
-    QTest::addColumn<int>("lastSel");
-    QTest::addColumn<int>("lastLen");
-    QTest::addColumn<QString>("lastText");
-    QTest::addColumn<QString>("shown");
-
-    // Records that do not fit the text shown, or each other: positions fall outside the text.
-    QTest::newRow("caret far behind the end") << 50 << 3 << "abc" << 900 << 99 << "zzzzzz" << "hello";
-    QTest::newRow("negative caret") << -4 << 3 << "abc" << -7 << 1 << "a" << "a";
-    QTest::newRow("lengths that lie") << 0 << 40 << "ab\r\ncd" << 3 << -2 << "ab\r\n" << "ab\r\n";
-    QTest::newRow("texts of another document") << 2 << 11 << "line\r\nother" << 1 << 2 << "xy" << "some\r\nthing else";
-    QTest::newRow("empty texts") << 0 << 0 << "" << 5 << 0 << "" << "\r\n\r\n";
+    QTest::addColumn<bool>("redo");
+    QTest::newRow("undo") << false;
+    QTest::newRow("redo") << true;
 }
 
-void TestUndo::foreignRecordsRestoreExactly()
+void TestUndo::unrecordedChangeStartsAgain()
 {
-    QFETCH(int, prevSel);
-    QFETCH(int, prevLen);
-    QFETCH(QString, prevText);
-    QFETCH(int, lastSel);
-    QFETCH(int, lastLen);
-    QFETCH(QString, lastText);
-    QFETCH(QString, shown);
+    QFETCH(bool, redo);
+    load(QStringLiteral("abc\r\ndef"));
+    select(3, 0);
+    QTest::keyClicks(boxOf(editor), QStringLiteral("xy"));
+    if (redo)
+        Undo(editor);
+    M().UndoRecording = false;
+    select(0, 4);
+    editor->setSelText(QStringLiteral("Q"));
+    M().UndoRecording = true;
+    const QString shown = editor->Text();
 
-    load(shown);
-    M().UndoList = {UndoElement{prevSel, prevLen, prevText}, UndoElement{lastSel, lastLen, lastText}};
-    M().RedoList.clear();
+    if (redo)
+        Redo(editor);
+    else
+        Undo(editor);
+    QCOMPARE(editor->Text(), shown);
+    QCOMPARE(history().UndoList().size(), 1);
+    QVERIFY(history().RedoList().isEmpty());
+    QCOMPARE(history().bytes(), countedBytes());
+    // From here on the history works on the text as it stands.
     select(shown.size(), 0);
-
+    QTest::keyClicks(boxOf(editor), QStringLiteral("z"));
     Undo(editor);
-    QCOMPARE(editor->Text(), prevText);
-    QVERIFY(editor->SelStart() >= 0 && editor->SelStart() + editor->SelLength() <= prevText.size());
-    QCOMPARE(undoHistoryBytes(), countedBytes());
-
+    QCOMPARE(editor->Text(), shown);
     Redo(editor);
-    QCOMPARE(editor->Text(), lastText);
-    QVERIFY(editor->SelStart() >= 0 && editor->SelStart() + editor->SelLength() <= lastText.size());
+    QCOMPARE(editor->Text(), shown + QStringLiteral("z"));
 }
 
 void TestUndo::randomWalk()
@@ -462,7 +473,7 @@ void TestUndo::randomWalk()
     QStringList texts = {editor->Text()};
     for (int step = 0; step < 400; ++step) {
         const QString before = editor->Text();
-        const int records = int(M().UndoList.size());
+        const int records = int(history().UndoList().size());
         switch (rng.bounded(6)) {
         case 0: // insertion
             select(randomPos(before), 0);
@@ -489,16 +500,16 @@ void TestUndo::randomWalk()
             QTest::keyClick(boxOf(editor), rng.bounded(2) ? Qt::Key_Backspace : Qt::Key_Delete);
             break;
         }
-        if (M().UndoList.size() > records) {
-            QCOMPARE(M().UndoList.size(), records + 1);
-            QCOMPARE(M().UndoList.last().Text, editor->Text());
+        if (history().UndoList().size() > records) {
+            QCOMPARE(history().UndoList().size(), records + 1);
+            QVERIFY(newestMatches(editor));
             texts.append(editor->Text());
         } else {
             QCOMPARE(editor->Text(), before);
         }
     }
     QVERIFY(texts.size() > 300);
-    QCOMPARE(M().UndoList.size(), texts.size());
+    QCOMPARE(history().UndoList().size(), texts.size());
 
     for (int i = int(texts.size()) - 2; i >= 0; --i) {
         Undo(editor);
@@ -507,14 +518,14 @@ void TestUndo::randomWalk()
     }
     Undo(editor);
     QCOMPARE(editor->Text(), texts.first());
-    QCOMPARE(M().RedoList.size(), texts.size() - 1);
+    QCOMPARE(history().RedoList().size(), texts.size() - 1);
 
     for (int i = 1; i < texts.size(); ++i) {
         Redo(editor);
         QCOMPARE(editor->Text(), texts.at(i));
         checkSelection();
     }
-    QVERIFY(M().RedoList.isEmpty());
+    QVERIFY(history().RedoList().isEmpty());
 
     // Back and forth in the middle.
     for (int round = 0; round < 20; ++round) {
@@ -526,34 +537,35 @@ void TestUndo::randomWalk()
             Redo(editor);
         QCOMPARE(editor->Text(), texts.last());
     }
-    QCOMPARE(undoHistoryBytes(), countedBytes());
+    QCOMPARE(history().bytes(), countedBytes());
 }
 
 void TestUndo::historyBound()
 {
-    QCOMPARE(undoHistoryLimit(), qint64(64) * 1024 * 1024);
-    const qint64 limit = 2000;
-    setUndoHistoryLimit(limit);
+    QCOMPARE(history().limit(), qint64(64) * 1024 * 1024);
+    // About ten one-character steps (the bound counts the spans and a fixed cost per record).
+    const qint64 limit = 700;
+    history().setLimit(limit);
     load(QString(100, QLatin1Char('=')));
     select(50, 0);
     QStringList texts = {editor->Text()};
     for (int i = 0; i < 60; ++i) {
         QTest::keyClick(boxOf(editor), 'a');
         texts.append(editor->Text());
-        QCOMPARE(undoHistoryBytes(), countedBytes());
-        QVERIFY(undoHistoryBytes() <= limit);
+        QCOMPARE(history().bytes(), countedBytes());
+        QVERIFY(history().bytes() <= limit);
     }
-    const int kept = int(M().UndoList.size());
+    const int kept = int(history().UndoList().size());
     QVERIFY(kept >= 5);
     QVERIFY(kept < 12);
     // The oldest records went; the kept ones are the newest, in order.
     for (int i = 0; i < kept; ++i)
-        QCOMPARE(M().UndoList.at(i).Text, texts.at(texts.size() - kept + i));
+        QCOMPARE(history().UndoList().at(i).TextLen, texts.at(texts.size() - kept + i).size());
 
     for (int i = 0; i < kept + 3; ++i)
         Undo(editor);
     QCOMPARE(editor->Text(), texts.at(texts.size() - kept));
-    QCOMPARE(undoHistoryBytes(), countedBytes());
+    QCOMPARE(history().bytes(), countedBytes());
 
     // Redo records count too: a lower bound drops the oldest undo records first, then the redo
     // records furthest ahead.
@@ -561,29 +573,70 @@ void TestUndo::historyBound()
         Redo(editor);
     const int current = int(texts.size()) - kept + 2;
     QCOMPARE(editor->Text(), texts.at(current));
-    setUndoHistoryLimit(limit / 2);
-    QVERIFY(undoHistoryBytes() <= limit / 2);
-    QCOMPARE(undoHistoryBytes(), countedBytes());
-    QCOMPARE(M().UndoList.last().Text, editor->Text());
-    QVERIFY(M().RedoList.size() < kept - 3);
-    for (int j = 1; !M().RedoList.isEmpty(); ++j) {
+    history().setLimit(limit / 2);
+    QVERIFY(history().bytes() <= limit / 2);
+    QCOMPARE(history().bytes(), countedBytes());
+    QVERIFY(newestMatches(editor));
+    QVERIFY(history().RedoList().size() < kept - 3);
+    for (int j = 1; !history().RedoList().isEmpty(); ++j) {
         Redo(editor);
         QCOMPARE(editor->Text(), texts.at(current + j));
     }
 }
 
+// Spans, not texts: 10 000 edits on a 1 MB script all stay within the bound, and undoing them
+// all gives back the loaded text exactly.
+void TestUndo::tenThousandEditsOnOneMegabyte()
+{
+    QString script;
+    script.reserve(1 << 20);
+    for (int i = 0; script.size() < (1 << 20); ++i)
+        script += QStringLiteral("\ttrigger game_manager spawn_%1 // line %1\r\n").arg(i);
+    load(script);
+    window->hide(); // what is measured here is the history, not the drawing
+    QRandomGenerator rng(977);
+    const QStringList pieces = {QStringLiteral("a"), QStringLiteral(" "), QStringLiteral("wait 50"),
+                                QStringLiteral("\r\n"), QString()};
+    const int edits = 10000;
+    for (int i = 0; i < edits; ++i) {
+        const int length = boxOf(editor)->textLength();
+        int at = int(rng.bounded(length));
+        if (at > 0 && editor->Text().at(at - 1) == QLatin1Char('\r'))
+            --at;
+        int removed = int(rng.bounded(3));
+        if (at + removed > length)
+            removed = length - at;
+        if (removed > 0 && editor->Text().at(at + removed - 1) == QLatin1Char('\r'))
+            ++removed;
+        select(at, removed);
+        QString piece = pieces.at(int(rng.bounded(pieces.size())));
+        if (removed == 0 && piece.isEmpty())
+            piece = QStringLiteral("{");
+        editor->setSelText(piece);
+    }
+    QCOMPARE(history().UndoList().size(), edits + 1);
+    QVERIFY(history().bytes() <= UndoHistory::DefaultLimit);
+    QVERIFY2(history().bytes() < 4 * 1024 * 1024, qPrintable(QString::number(history().bytes())));
+    QCOMPARE(history().bytes(), countedBytes());
+    for (int i = 0; i < edits; ++i)
+        Undo(editor);
+    QCOMPARE(history().UndoList().size(), 1);
+    QCOMPARE(history().RedoList().size(), edits);
+    QVERIFY(editor->Text() == script);
+}
+
 void TestUndo::boundKeepsNewestRecord()
 {
-    setUndoHistoryLimit(10);
+    history().setLimit(10);
     load(QStringLiteral("longer than the bound"));
-    QCOMPARE(M().UndoList.size(), 1);
+    QCOMPARE(history().UndoList().size(), 1);
     select(0, 0);
     QTest::keyClicks(boxOf(editor), QStringLiteral("ab"));
-    QCOMPARE(M().UndoList.size(), 1);
-    QCOMPARE(M().UndoList.last().Text, editor->Text());
+    QCOMPARE(history().UndoList().size(), 1);
+    QCOMPARE(history().UndoList().last().TextLen, editor->Text().size());
     Undo(editor);
     QCOMPARE(editor->Text(), QStringLiteral("ablonger than the bound"));
-    QCOMPARE(undoHistoryBytes(), countedBytes());
+    QCOMPARE(history().bytes(), countedBytes());
 }
 
 void TestUndo::ctrlZReachesUndoOnce()
@@ -595,7 +648,7 @@ void TestUndo::ctrlZReachesUndoOnce()
     QTest::keyClick(boxOf(editor), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(host.undoCalls, 1);
     QCOMPARE(editor->Text(), QStringLiteral("xa"));
-    QCOMPARE(M().RedoList.size(), 1);
+    QCOMPARE(history().RedoList().size(), 1);
 }
 
 void TestUndo::mainWindowMenuCommands()
@@ -614,9 +667,8 @@ void TestUndo::mainWindowMenuCommands()
     ResetUndoHistory(e);
     e->setSelStart(2);
     e->setSelText(QStringLiteral("cd"));
-    if (M().UndoList.size() < 2) // when the window's Change handler does not record yet
-        RecordUndoStep(e);
-    QCOMPARE(M().UndoList.size(), 2);
+    // The window's own Change handler recorded the step.
+    QCOMPARE(history().UndoList().size(), 2);
 
     w.funUndo->trigger();
     QCOMPARE(e->Text(), QStringLiteral("ab"));

@@ -36,6 +36,12 @@ struct RichTextBoxProbe
         return box.cursorRect(c).center();
     }
 
+    // The CR LF position that the box's hit test finds at a point of the viewport.
+    static int positionAt(const RichTextBox &box, const QPoint &point)
+    {
+        return box.toModelPos(box.cursorForPosition(point).position());
+    }
+
     // The caret rectangle before CR LF position pos, in the view's pixels, from Qt's own view.
     static QRect cursorRect(const RichTextBox &box, int pos)
     {

@@ -4,6 +4,7 @@
 #include "controls/syntax_editor/VEXA_RTBSyntax.h"
 #include "platform/AppPath.h"
 #include "platform/Dialogs.h"
+#include "support/ScriptedDialogs.h"
 #include "platform/SettingsStore.h"
 
 #include <QtTest>
@@ -257,6 +258,8 @@ void tst_frmOptions::minutesCheck()
     QCOMPARE(d->txtAutoBackupMins->isEnabled(), backups);
     d->txtAutoBackupMins->setText(text);
     const QByteArray before = readBytes(settingsFile());
+    if (refused)
+        m_dialogs->answer(mb::OK);
 
     d->Command7->click();
 
@@ -315,6 +318,7 @@ void tst_frmOptions::fontOfTenAndAHalf()
     QCOMPARE(M().FontSize, qint16(12));
 
     // A cancelled font dialog gives back its presets: nothing changes.
+    m_dialogs->cancelFont();
     d->Command10->click();
     QCOMPARE(d->txtFontName->text(), QStringLiteral("DejaVu Sans Mono"));
     QCOMPARE(M().FontSize, qint16(12));
@@ -356,6 +360,7 @@ void tst_frmOptions::fontDialogAcceptedUnchanged()
     M().FontName = face;
     // The platform's own font dialog, accepted as it opens.
     m_dialogs.reset();
+    const UsePlatformDialogs platform;
     QString offered;
     bool shown = false;
     QTimer accept;
@@ -387,7 +392,8 @@ void tst_frmOptions::browse()
 {
     frmOptions *d = open();
     d->Text1->setText(QStringLiteral("/edited/but/not/saved"));
-    d->Command3->click(); // cancelled: no answer
+    m_dialogs->chooseFile(QString());
+    d->Command3->click(); // cancelled
     QCOMPARE(d->Text1->text(), QStringLiteral("/games/et/maps"));
     QCOMPARE(m_dialogs->requests.size(), 1);
     QCOMPARE(m_dialogs->requests.at(0).kind, DialogService::FileRequest::Folder);
@@ -529,6 +535,7 @@ void tst_frmOptions::helpButtons()
     QCOMPARE(b->text(), QStringLiteral("?"));
     QVERIFY(b->font().bold());
     QCOMPARE(b->size(), QSize(25, 25));
+    m_dialogs->answer(mb::OK);
     b->click();
     QCOMPARE(m_dialogs->messages.size(), 1);
     QCOMPARE(m_dialogs->messages.at(0).prompt, text);

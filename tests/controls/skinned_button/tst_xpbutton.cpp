@@ -5,6 +5,7 @@
 #include "controls/skinned_button/ButtonTestSupport.h"
 #include "controls/syntax_editor/ControlError.h"
 #include "platform/Dialogs.h"
+#include "support/ScriptedDialogs.h"
 #include "platform/PropertyBag.h"
 #include "platform/StoredInstances.h"
 
@@ -237,6 +238,8 @@ void tst_XPButton::captionAlignAgainstPictureAlign()
         b.setPicture(bitmap());
     b.setPictureAlign(pictureAlign);
     ScriptedDialogs dialogs;
+    if (message)
+        dialogs.answer(mb::OK);
     Reports r(b);
     b.setCaptionAlign(newAlign);
     QCOMPARE(b.CaptionAlign(), expected);
@@ -604,6 +607,8 @@ void tst_XPButton::showFocusRectOnDefaultLook()
     QVERIFY(b.DefaultLook());
     host.userMode = !designMode;
     ScriptedDialogs dialogs;
+    if (designMode)
+        dialogs.answer(mb::OK);
     Reports r(b);
     const int redraws = b.redrawCount();
     b.setShowFocusRect(newValue);
@@ -641,6 +646,8 @@ void tst_XPButton::mouseIcon()
     XPButton b(nullptr, &host);
     b.setMousePointer(2);
     ScriptedDialogs dialogs;
+    if (designMode)
+        dialogs.answer(mb::OK);
     Reports r(b);
     // A bitmap is no pointer: the previous pointer stays.
     b.setMouseIcon(bitmap());

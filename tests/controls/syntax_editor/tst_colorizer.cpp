@@ -1,6 +1,7 @@
 // The syntax colouring of the editor control, read back per character from the document.
 
 #include "app/Keywords.h"
+#include "support/RecordingEvents.h"
 #include "platform/RichTextBoxProbe.h"
 #include "controls/syntax_editor/EditorBox.h"
 #include "controls/syntax_editor/VEXA_RTBSyntax.h"
@@ -52,26 +53,7 @@ QString expand(const QString &pattern)
     return out;
 }
 
-class Events : public EditorEvents
-{
-public:
-    std::function<void()> onChange;
-    std::function<void()> onSelChange;
-    int changes = 0;
-    int selChanges = 0;
-    void Change() override
-    {
-        ++changes;
-        if (onChange)
-            onChange();
-    }
-    void SelChange() override
-    {
-        ++selChanges;
-        if (onSelChange)
-            onSelChange();
-    }
-};
+using Events = RecordingEvents;
 
 // An editor with the host's word lists, delimiter, comment and string characters, two extra lists
 // for the classes the host does not use, and one colour per class.
@@ -80,13 +62,7 @@ std::unique_ptr<VEXA_RTBSyntax> makeEditor()
     auto e = std::make_unique<VEXA_RTBSyntax>();
     e->resize(500, 300);
     e->show();
-    e->setSyntax_CommentChar(QStringLiteral("//"));
-    e->setSyntax_StringChar(QStringLiteral("\""));
-    e->setSyntax_Delimiter(QStringLiteral(" "));
-    e->setSyntax_Operators(QString::fromLatin1(Keywords::AccumKeywords));
-    e->setSyntax_LogicalOperators(QString::fromLatin1(Keywords::WaitRandomKeywords));
-    e->setSyntax_ReservedWords(QString::fromLatin1(Keywords::EventKeywords));
-    e->setSyntax_ProceduresORFunctions(QString::fromLatin1(Keywords::CommandKeywords));
+    applyScriptLanguage(*e);
     e->setSyntax_Objects(QStringLiteral(" gate trigger "));
     e->setSyntax_Constants(QStringLiteral(" allies gate "));
     e->setColorOf_Comments(kComments);

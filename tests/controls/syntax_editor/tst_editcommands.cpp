@@ -1,6 +1,7 @@
 // The line-wise editing commands of the syntax editor: text and selection before and after, and
 // the number of changes the host is told about (every write is a change of its own).
 
+#include "support/RecordingEvents.h"
 #include "controls/syntax_editor/VEXA_RTBSyntax.h"
 #include "controls/syntax_editor/EditorBox.h"
 
@@ -9,12 +10,7 @@
 namespace {
 
 // Counts the change reports that reach the host.
-class ChangeCounter : public EditorEvents
-{
-public:
-    void Change() override { ++changes; }
-    int changes = 0;
-};
+using ChangeCounter = RecordingEvents;
 
 // A text with its selection marked: "|" is the caret, "[" and "]" enclose a selection (the caret at
 // its end). Line breaks are written "\n" and become CR LF.
@@ -188,16 +184,11 @@ void TestEditCommands::commands()
 // command's range never change.
 void TestEditCommands::commandsLeaveUnrelatedLinesAlone()
 {
-    class Recorder : public EditorEvents
-    {
-    public:
-        explicit Recorder(VEXA_RTBSyntax *e) : editor(e) {}
-        void Change() override { texts << editor->Text(); }
-        VEXA_RTBSyntax *editor;
-        QStringList texts;
-    };
     VEXA_RTBSyntax editor;
-    Recorder recorder(&editor);
+    struct : RecordingEvents {
+        QStringList texts;
+    } recorder;
+    recorder.onChange = [&]() { recorder.texts << editor.Text(); };
     const QString script = QStringLiteral("game_manager\r\n{\r\n\tspawn\r\n\t{\r\n\t\twait 50\r\n\t}\r\n}\r\n");
     editor.setText(script);
     editor.setEvents(&recorder);

@@ -1,6 +1,7 @@
 #include "controls/syntax_editor/VEXA_RTBSyntax.h"
 #include "controls/syntax_editor/EditorBox.h"
 
+#include <QClipboard>
 #include <QtTest>
 #include <stdexcept>
 
@@ -69,6 +70,8 @@ private slots:
     void ctrlShortcutsCallHostOnce_data();
     void ctrlShortcutsCallHostOnce();
     void ctrlShiftZIsNotAShortcutOnKeyDown();
+    void otherClipboardKeys_data();
+    void otherClipboardKeys();
     void controlCharactersNeverReachKeyPress_data();
     void controlCharactersNeverReachKeyPress();
     void tabRule_data();
@@ -91,6 +94,37 @@ void tst_EditorShell::init()
     ed->setHost(host);
     ed->setEvents(host);
     ed->resize(400, 300);
+}
+
+void tst_EditorShell::otherClipboardKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<int>("changes");
+    // "abc" with "b" selected; the clipboard holds "XY" before the key.
+    QTest::newRow("Shift+Del cuts") << int(Qt::Key_Delete) << int(Qt::ShiftModifier) << "ac" << "b" << 1;
+    QTest::newRow("Ctrl+Ins copies") << int(Qt::Key_Insert) << int(Qt::ControlModifier) << "abc" << "b" << 0;
+    QTest::newRow("Shift+Ins pastes") << int(Qt::Key_Insert) << int(Qt::ShiftModifier) << "aXYc" << "XY" << 1;
+}
+
+// The box's own clipboard keys work beside Ctrl+X, Ctrl+C and Ctrl+V, each edit one change.
+void tst_EditorShell::otherClipboardKeys()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    ed->show();
+    QVERIFY(QTest::qWaitForWindowExposed(ed));
+    ed->setText(QStringLiteral("abc"));
+    ed->setSelStart(1);
+    ed->setSelLength(1);
+    QApplication::clipboard()->setText(QStringLiteral("XY"));
+    host->calls.clear();
+    QTest::keyClick(boxOf(ed), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTEST(ed->Text(), "text");
+    QTEST(QApplication::clipboard()->text(), "clipboard");
+    QTEST(int(host->only("Change").size()), "changes");
 }
 
 void tst_EditorShell::cleanup()
@@ -189,6 +223,12 @@ void tst_EditorShell::tabRule()
     QFETCH(QString, expected);
     QFETCH(QString, keyDown);
     ed->setText(QStringLiteral("abc"));
+    // Shown and focused: a Tab, whatever the host makes of it, never moves the focus on.
+    ed->show();
+    QApplication::setActiveWindow(ed);
+    QVERIFY(QTest::qWaitForWindowActive(ed));
+    ed->setFocus();
+    QTRY_VERIFY(boxOf(ed)->hasFocus());
     ed->setSelStart(1);
     ed->setSelLength(1);
     host->calls.clear();
@@ -203,7 +243,7 @@ void tst_EditorShell::tabRule()
     QCOMPARE(ed->Text(), expected);
     QCOMPARE(host->only("KeyDown"), QStringList{keyDown});
     QVERIFY(host->only("KeyPress").isEmpty());
-    QVERIFY(boxOf(ed)->hasFocus() || !boxOf(ed)->isVisible());
+    QVERIFY(boxOf(ed)->hasFocus());
 }
 
 void tst_EditorShell::changedCharacterIsInserted()

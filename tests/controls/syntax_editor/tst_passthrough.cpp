@@ -1,4 +1,5 @@
 #include "controls/syntax_editor/ControlError.h"
+#include "support/RecordingEvents.h"
 #include "controls/syntax_editor/EditorBox.h"
 #include "controls/syntax_editor/VEXA_RTBSyntax.h"
 
@@ -9,14 +10,7 @@
 
 namespace {
 
-class Counter : public EditorEvents
-{
-public:
-    void Change() override { ++changes; }
-    void SelChange() override { ++selChanges; }
-    int changes = 0;
-    int selChanges = 0;
-};
+using Counter = RecordingEvents;
 
 } // namespace
 
@@ -36,6 +30,8 @@ private slots:
     void hWndReadsTheBoxHandle();
     void designerWritesReportTheirKey();
     void textWriteRecoloursAndRaisesChange();
+    void invalidValuesAreRefused_data();
+    void invalidValuesAreRefused();
     void rtfRoundTripKeepsTextColoursAndFormats();
     void selRtfReplacesSelectionAsAChange();
     void malformedRtf_data();
@@ -226,12 +222,68 @@ void tst_PassThrough::designerWritesReportTheirKey()
     QVERIFY(!ed->HideSelection());
 }
 
+void tst_PassThrough::invalidValuesAreRefused_data()
+{
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<qint64>("value");
+    QTest::newRow("BorderStyle 2") << "BorderStyle" << qint64(2);
+    QTest::newRow("BorderStyle -1") << "BorderStyle" << qint64(-1);
+    QTest::newRow("MousePointer 16") << "MousePointer" << qint64(16);
+    QTest::newRow("MousePointer -1") << "MousePointer" << qint64(-1);
+    QTest::newRow("MousePointer 98") << "MousePointer" << qint64(98);
+    // Beyond the system colours (the high bit with an index past the table).
+    QTest::newRow("BackColor system colour 0xFF") << "BackColor" << qint64(0x800000FF);
+}
+
+// An invalid value raises "Invalid property value" (380) and changes nothing.
+void tst_PassThrough::invalidValuesAreRefused()
+{
+    QFETCH(QString, property);
+    QFETCH(qint64, value);
+    ed->setBorderStyle(1);
+    ed->setMousePointer(2);
+    ed->setBackColor(0xFFFFFF);
+    int number = 0;
+    try {
+        if (property == QLatin1String("BorderStyle"))
+            ed->setBorderStyle(qint32(value));
+        else if (property == QLatin1String("MousePointer"))
+            ed->setMousePointer(qint32(value));
+        else
+            ed->setBackColor(quint32(value));
+    } catch (const ControlError &e) {
+        number = e.Number;
+    }
+    QCOMPARE(number, int(ControlError::InvalidPropertyValue));
+    QCOMPARE(ed->BorderStyle(), 1);
+    QCOMPARE(ed->MousePointer(), 2);
+    QCOMPARE(ed->BackColor(), quint32(0xFFFFFF));
+}
+
 void tst_PassThrough::textWriteRecoloursAndRaisesChange()
 {
-    ed->setText(QStringLiteral("wait"));
+    ed->setSyntax_CommentChar(QStringLiteral("//"));
+    ed->setSyntax_StringChar(QStringLiteral("\""));
+    ed->setSyntax_Delimiter(QStringLiteral(" "));
+    ed->setSyntax_ReservedWords(QStringLiteral(" wait "));
+    ed->setColorOf_ReservedWords(0x0000FF);
+    ed->setColorOf_Normal(0x008000);
+    auto colourAt = [&](int start, int length) {
+        ed->setSelStart(start);
+        ed->setSelLength(length);
+        return ed->SelColor();
+    };
     events->changes = 0;
-    ed->setText(QStringLiteral("wait"));
+    ed->setText(QStringLiteral("wait x"));
     QVERIFY(events->changes >= 1);
+    QCOMPARE(colourAt(0, 4), QVariant(quint32(0x0000FF)));
+    QCOMPARE(colourAt(5, 1), QVariant(quint32(0x008000)));
+    // The same text written again is coloured again with the colours of now, and is one change.
+    ed->setColorOf_ReservedWords(0xFF0000);
+    events->changes = 0;
+    ed->setText(QStringLiteral("wait x"));
+    QVERIFY(events->changes >= 1);
+    QCOMPARE(colourAt(0, 4), QVariant(quint32(0xFF0000)));
 }
 
 void tst_PassThrough::rtfRoundTripKeepsTextColoursAndFormats()

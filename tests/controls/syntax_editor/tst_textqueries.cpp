@@ -131,9 +131,11 @@ void TestTextQueries::posFromCharAndScrolling()
         return QPoint(VEXA_RTBSyntax::LoWord(packed), VEXA_RTBSyntax::HiWord(packed));
     };
     const QPoint origin = xy(0);
-    const QRect r = RichTextBoxProbe::cursorRect(*box, box->lineStart(3) + 2);
-    const QPoint third = xy(box->lineStart(3) + 2);
-    QCOMPARE(third, r.topLeft());
+    // The point found there is that character's place: the box's own hit test (a way apart from
+    // the caret rectangle) finds the same position just inside it.
+    const int target = box->lineStart(3) + 2;
+    const QPoint third = xy(target);
+    QCOMPARE(RichTextBoxProbe::positionAt(*box, third + QPoint(1, 2)), target);
     QVERIFY(third.x() > origin.x());
     QVERIFY(third.y() > origin.y());
     // A position past the end is that of the end.
