@@ -232,6 +232,17 @@ void RecordUndoStep(VEXA_RTBSyntax *editor)
         M().History.record(stateRecord(editor));
 }
 
+void RecordUnchangedStep(VEXA_RTBSyntax *editor, int start)
+{
+    if (!editor)
+        return;
+    UndoElement r;
+    r.SelStart = editor->SelStart();
+    r.TextLen = qint32(editor->Text().size());
+    r.Start = start;
+    M().History.record(r);
+}
+
 void ResetUndoHistory(VEXA_RTBSyntax *editor)
 {
     if (!editor) {

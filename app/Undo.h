@@ -32,6 +32,10 @@ void Redo(VEXA_RTBSyntax *editor);
 // What the editor's Change handler does to record a step: the edit the editor reports for this
 // change, with the caret and the text's length after it.
 void RecordUndoStep(VEXA_RTBSyntax *editor);
+// A change that left the text as it was (the same text written over itself at start): recorded
+// as the editor reports such a change, an empty span at start, with the editor's caret and
+// length. The completion records the repetitions of its one insertion with it.
+void RecordUnchangedStep(VEXA_RTBSyntax *editor, int start);
 // A whole text was put into the editor (open, new, command line): the history starts again from
 // one record of the loaded text, so the first change after it can be undone and no record of
 // another document is ever applied to this one. With no editor the lists are only emptied.

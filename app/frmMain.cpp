@@ -18,6 +18,7 @@
 #include <QEventLoop>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
@@ -508,6 +509,15 @@ void frmMain::Form_Load()
     // Undo and completion work from the start, also when no load sequence ran.
     Loaded = true;
     Form_Resize();
+}
+
+void frmMain::placeEditorBeforeText()
+{
+    // The window's layout sizes the client area at once, shown or not.
+    if (layout())
+        layout()->activate();
+    Form_Resize();
+    VEXA_RTBSyntax1->ApplyPendingSize();
 }
 
 void frmMain::InitStatusBar()

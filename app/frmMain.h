@@ -2,6 +2,7 @@
 // The main window: toolbar strip, the syntax editor, the reference tree with its usage and
 // description panel, the map-import tree, the error strip and the status bar.
 
+#include "app/CompletionIndex.h"
 #include "controls/syntax_editor/EditorHost.h"
 
 #include <QDate>
@@ -156,6 +157,9 @@ public:
 private:
     // Puts a whole text into the editor through the load sequence and starts its undo history.
     void putDocumentText(const QString &text);
+    // Gives the editor its place in the window now, also while the window is hidden, so that a
+    // whole text put in next is laid out once and not again when the editor gets its size.
+    void placeEditorBeforeText();
     // Writes the editor's text to a script file; on failure reports it (error list and a box).
     // name: the file's name in the questions. False when not written.
     bool writeDocument(const QString &path, const QString &name);
@@ -238,6 +242,19 @@ private:
     void disconnectReferenceControls();
     QObject *m_referenceRelay = nullptr;
     QPoint completionPlace() const;
+    CompletionIndex m_completionIndex; // the completion words by prefix
+    // Set while the completion makes its own edit of the text.
+    bool m_inCompletionEdit = false;
+    class CompletionEdit
+    {
+    public:
+        explicit CompletionEdit(frmMain *form) : m_form(form) { m_form->m_inCompletionEdit = true; }
+        ~CompletionEdit() { m_form->m_inCompletionEdit = false; }
+        CompletionEdit(const CompletionEdit &) = delete;
+        CompletionEdit &operator=(const CompletionEdit &) = delete;
+    private:
+        frmMain *m_form;
+    };
     bool m_completing = false;        // the completion is making its own edits
     QHash<QString, QString> *m_usageCache = nullptr; // usage lines looked up in this list refresh
     bool TreeView1Hit = false;        // the last press in the reference tree hit a node

@@ -62,6 +62,7 @@ QString programFile(const QString &name)
 
 void frmMain::putDocumentText(const QString &text)
 {
+    placeEditorBeforeText();
     LoadSequence([&]() { VEXA_RTBSyntax1->setText(text); });
     ResetUndoHistory(VEXA_RTBSyntax1);
 }

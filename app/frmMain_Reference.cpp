@@ -2,6 +2,7 @@
 
 #include "app/Module1.h"
 #include "app/ScriptRefDb.h"
+#include "app/Undo.h"
 #include "controls/syntax_editor/VEXA_RTBSyntax.h"
 #include "platform/AppPath.h"
 
@@ -118,6 +119,18 @@ int leadingNumber(QStringView text)
     return int(n);
 }
 
+
+// Whether the list holds exactly these entries, in this order (then it need not be filled again:
+// choosing entry 0 afterwards leaves it as a new filling would).
+bool listHolds(const QListWidget *list, const QStringList &entries)
+{
+    if (list->count() != entries.size())
+        return false;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->text() != entries.at(i))
+            return false;
+    return true;
+}
 
 } // namespace
 
@@ -367,6 +380,8 @@ QString frmMain::TypedWordBefore(int pos) const
 
 void frmMain::subAutoComplete()
 {
+    if (m_inCompletionEdit)
+        return; // the completion's own insertion
     const Module1 &m = M();
     if (!Loaded || !m.AutoComplete)
         return;
@@ -387,41 +402,50 @@ void frmMain::subAutoComplete()
         Picture2->hide();
         return;
     }
-    // The caret and selection moves of the completion's own edits keep the list.
+    // The caret and selection moves of the completion's own edit keep the list.
     const QScopedValueRollback<bool> completing(m_completing, true);
-    // One refresh of the list (with its nested runs) looks each command up once.
+    // One refresh of the list looks each command up once.
     const bool outermost = !m_usageCache;
     QHash<QString, QString> usages;
     const QScopedValueRollback<QHash<QString, QString> *> cache(m_usageCache, outermost ? &usages : m_usageCache);
-    List4->clear();
-    // The words are copied: the nested runs below read the same list.
-    const QStringList words = m.CompletionWords;
-    QString f;
-    bool found = false;
-    for (const QString &entry : words) {
-        if (!entry.startsWith(w, Qt::CaseSensitive))
-            continue;
-        List4->addItem(entry);
-        if (!found) {
-            f = entry;
-            found = true;
-        }
-        ShowAutoCompleteList();
-        const int s = VEXA_RTBSyntax1->SelStart();
-        const QString r = f.mid(w.size());
-        // An ordinary change: the change handler records it and runs this procedure again,
-        // nested, which fills the list with the words that begin with f.
-        VEXA_RTBSyntax1->setSelText(r);
-        VEXA_RTBSyntax1->setSelStart(s);
-        VEXA_RTBSyntax1->setSelLength(r.size());
-        VEXA_RTBSyntax1->setFocus();
-        ShowCmdHelp();
-    }
-    if (!found) {
+    // The words that begin with w; the first of them, f, is completed: its rest r is inserted,
+    // selected, and the list offers what begins with f.
+    m_completionIndex.use(m.CompletionWords);
+    const QList<int> matches = m_completionIndex.matching(w);
+    if (matches.isEmpty()) {
         // A list that offers nothing is not shown: it would only swallow Up and Down.
+        List4->clear();
         List4->hide();
         Picture2->hide();
+        return;
     }
+    const QString f = m.CompletionWords.at(matches.first());
+    const QString r = f.mid(w.size());
+    VEXA_RTBSyntax *e = VEXA_RTBSyntax1;
+    const int s = e->SelStart();
+    if (!r.isEmpty() || e->SelLength() > 0) {
+        {
+            // One edit; its change is recorded as every change is, but the completion does not
+            // run again on its own insertion: what that would offer is offered below.
+            const CompletionEdit once(this);
+            e->setSelText(r);
+        }
+        // Each further word that begins with w writes the same rest over the selected rest once
+        // more, a change of its own that leaves the text as it was: each leaves its undo record.
+        if (!r.isEmpty() && Loaded && m.UndoRecording)
+            for (int i = 1; i < matches.size(); ++i)
+                RecordUnchangedStep(e, s);
+    }
+    const QStringList offered = m_completionIndex.entries(r.isEmpty() ? matches : m_completionIndex.matching(f));
+    if (!listHolds(List4, offered)) {
+        List4->clear();
+        List4->addItems(offered);
+    }
+    ShowAutoCompleteList(); // under the end of the completed word
+    e->setSelStart(s);
+    e->setSelLength(int(r.size()));
+    e->setFocus();
+    ShowCmdHelp();
 }
 
 QPoint frmMain::completionPlace() const

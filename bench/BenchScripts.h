@@ -160,4 +160,16 @@ private:
                                    QStringLiteral("TODO: check the spawn times")};
 };
 
+// A script of about `chars` characters: the line count is estimated from a sample of the same
+// generator. *lines (when given) receives the line count.
+inline QString scriptOfSize(qsizetype chars, unsigned seed, int *probeLine = nullptr, int *lines = nullptr)
+{
+    const int sampleLines = 4000;
+    const double perLine = double(ScriptGenerator(seed).generate(sampleLines).size() + 2) / sampleLines;
+    const int n = qMax(20, int(double(chars) / perLine));
+    if (lines)
+        *lines = n;
+    return ScriptGenerator(seed).generate(n, probeLine);
+}
+
 } // namespace bench

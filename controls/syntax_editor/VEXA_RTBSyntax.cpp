@@ -1,7 +1,27 @@
 #include "controls/syntax_editor/VEXA_RTBSyntax.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QResizeEvent>
+
+namespace {
+
+// Delivers the resizes a hidden widget and its children have been holding back for their next
+// show, each parent before its children (a parent's resize places them).
+void deliverPendingResizes(QWidget *w)
+{
+    if (w->testAttribute(Qt::WA_PendingResizeEvent)) {
+        w->setAttribute(Qt::WA_PendingResizeEvent, false);
+        QResizeEvent e(w->size(), QSize());
+        QCoreApplication::sendEvent(w, &e);
+    }
+    const QObjectList children = w->children();
+    for (QObject *child : children)
+        if (child->isWidgetType() && !static_cast<QWidget *>(child)->isWindow())
+            deliverPendingResizes(static_cast<QWidget *>(child));
+}
+
+} // namespace
 
 
 VEXA_RTBSyntax::VEXA_RTBSyntax(QWidget *parent)
@@ -24,6 +44,11 @@ void VEXA_RTBSyntax::resizeEvent(QResizeEvent *e)
 {
     rtb->setGeometry(0, 0, e->size().width(), e->size().height());
     QWidget::resizeEvent(e);
+}
+
+void VEXA_RTBSyntax::ApplyPendingSize()
+{
+    deliverPendingResizes(this); // the control places the box, the box its view
 }
 
 // ---- Events of the inner box --------------------------------------------------------------

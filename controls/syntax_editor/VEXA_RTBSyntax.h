@@ -47,8 +47,9 @@ public:
     // The host's ambient font: the default of a stored font that is missing.
     QFont AmbientFont() const;
 
-
-
+    // Takes on at once the size the control (and so its box) was given while hidden, instead of
+    // at the next show: a whole text put in after it is laid out once, not again when shown.
+    void ApplyPendingSize();
 
     // ---- Colouring ----
     void ReColorize();

@@ -2,6 +2,7 @@
 // completion leaves, and the command help box with its usage line from the reference database.
 
 #include "app/ReferenceFixture.h"
+#include "app/Undo.h"
 #include "platform/RichTextBoxProbe.h"
 #include "controls/syntax_editor/EditorBox.h"
 
@@ -68,6 +69,9 @@ private slots:
     void completion_data();
     void completion();
     void recordsOfOneCompletion();
+    void endStateInsideAScript_data();
+    void endStateInsideAScript();
+    void typingOnChoosesTheFirstEntryAgain();
     void placedUnderTheCaret();
     void helpBoxReadsChangesAtOnce();
     void helpBoxWithoutDatabase_data();
@@ -189,6 +193,133 @@ void tst_AutoComplete::recordsOfOneCompletion()
     for (int i = 2; i < 4; ++i)
         QCOMPARE(u[i].Removed, u[i].Inserted);
     QVERIFY(M().History.RedoList().isEmpty());
+}
+
+// One expected undo record: caret and length after the change, and the span it replaced;
+// `times` records alike in a row.
+struct ExpectedRecord {
+    int selStart;
+    int textLen;
+    int start;
+    QString removed;
+    QString inserted;
+    int times;
+};
+Q_DECLARE_METATYPE(QList<ExpectedRecord>)
+
+void tst_AutoComplete::endStateInsideAScript_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("selStart");
+    QTest::addColumn<int>("selLength");
+    QTest::addColumn<QStringList>("list");
+    QTest::addColumn<QString>("help");
+    QTest::addColumn<QList<ExpectedRecord>>("records"); // those the last key leaves
+    QTest::addColumn<QString>("textBefore");            // before the last key
+
+    // The keys are typed after the TAB of the third line; the text after the caret stays.
+    const QString head = QStringLiteral("trigger go\r\n{\r\n\t");   // 16 characters
+    const QString tail = QStringLiteral("\r\n}");
+    // "t": the typed letter, the rest of "trigger" inserted after it, then that rest written over
+    // itself once for each of the two further words that begin with "t" (no change of the text).
+    QTest::newRow("t") << "t" << head + "trigger" + tail << 17 << 6 << QStringList{"trigger", "trigger_if_equal"}
+                       << "trigger <targetname> <function>"
+                       << QList<ExpectedRecord>{{17, 20, 16, "", "t", 1}, {23, 26, 17, "", "rigger", 1},
+                                                {23, 26, 17, "", "", 2}}
+                       << head + tail;
+    // "set": the "t" typed over the offered "tglobalfog" of "se", the rest of "setglobalfog", and
+    // thirteen repetitions for the other words that begin with "set".
+    QTest::newRow("set") << "set" << head + "setglobalfog" + tail << 19 << 9 << QStringList{"setglobalfog"}
+                         << "setglobalfog <bool> <duration> <r> <g> <b> <depth>"
+                         << QList<ExpectedRecord>{{19, 22, 18, "tglobalfog", "t", 1}, {28, 31, 19, "", "globalfog", 1},
+                                                  {28, 31, 19, "", "", 13}}
+                         << head + "setglobalfog" + tail;
+    // "wait": the "t" typed over the offered "t" leaves the text as it was; nothing to insert.
+    QTest::newRow("wait") << "wait" << head + "wait" + tail << 20 << 0
+                          << QStringList{"wait", "wait_while_equal", "wait"} << "wait <duration>"
+                          << QList<ExpectedRecord>{{20, 23, 19, "", "", 1}} << head + "wait" + tail;
+}
+
+// The state after a key that completes, in the middle of a script: text, selection, list, help
+// box and the undo records, as the completion's own insertion and its repetitions leave them.
+void tst_AutoComplete::endStateInsideAScript()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, text);
+    QFETCH(int, selStart);
+    QFETCH(int, selLength);
+    QFETCH(QStringList, list);
+    QFETCH(QString, help);
+    QFETCH(QList<ExpectedRecord>, records);
+    QFETCH(QString, textBefore);
+
+    fixture::MainWindow w;
+    QCOMPARE(fixture::writeDatabase(w.databasePath(), helpRows()), QString());
+    frmMain &frm = w.load();
+    VEXA_RTBSyntax *ed = frm.VEXA_RTBSyntax1;
+    ed->setText(QStringLiteral("trigger go\r\n{\r\n\t\r\n}"));
+    ed->setSelStart(16);
+    typeKeys(frm, keys.left(keys.size() - 1));
+    const int before = M().History.UndoList().size();
+
+    typeKeys(frm, keys.right(1));
+
+    QCOMPARE(ed->Text(), text);
+    QCOMPARE(ed->SelStart(), selStart);
+    QCOMPARE(ed->SelLength(), selLength);
+    QVERIFY(!frm.List4->isHidden());
+    QCOMPARE(listEntries(frm.List4), list);
+    QCOMPARE(frm.List4->currentRow(), 0);
+    QVERIFY(!frm.Picture2->isHidden());
+    QCOMPARE(frm.Picture2->text(), help);
+    QVERIFY(boxHoldsFocus(frm, ed));
+
+    QList<ExpectedRecord> expected;
+    for (const ExpectedRecord &r : records)
+        for (int i = 0; i < r.times; ++i)
+            expected << r;
+    const QList<UndoElement> got = M().History.UndoList().mid(before);
+    QCOMPARE(got.size(), expected.size());
+    for (int i = 0; i < got.size(); ++i) {
+        QCOMPARE(got[i].SelStart, expected[i].selStart);
+        QCOMPARE(got[i].TextLen, expected[i].textLen);
+        QCOMPARE(got[i].Start, expected[i].start);
+        QCOMPARE(got[i].Removed, expected[i].removed);
+        QCOMPARE(got[i].Inserted, expected[i].inserted);
+    }
+    QVERIFY(M().History.RedoList().isEmpty());
+    // The status bar and the remembered caret follow the final selection.
+    QCOMPARE(frm.LastSelStart, selStart);
+
+    // Undo goes back step by step through the repetitions to the text before the key.
+    for (int i = 0; i < expected.size(); ++i)
+        Undo(ed);
+    QCOMPARE(ed->Text(), textBefore);
+}
+
+// A key that offers the same words again (the list already holds them) still chooses the first
+// entry and shows its usage line, wherever the user had moved in the list.
+void tst_AutoComplete::typingOnChoosesTheFirstEntryAgain()
+{
+    fixture::MainWindow w;
+    QCOMPARE(fixture::writeDatabase(w.databasePath(), helpRows()), QString());
+    frmMain &frm = w.load();
+    VEXA_RTBSyntax *ed = frm.VEXA_RTBSyntax1;
+    ed->setText(QString());
+    typeKeys(frm, QStringLiteral("tr"));
+    QTest::keyClick(boxOf(ed), Qt::Key_Down);
+    QCOMPARE(frm.List4->currentRow(), 1);
+    QCOMPARE(frm.Picture2->text(), QStringLiteral("accum <n> trigger_if_equal <value> <target> <trigger>"));
+
+    typeKeys(frm, QStringLiteral("i"));
+
+    QCOMPARE(listEntries(frm.List4), QStringList({"trigger", "trigger_if_equal"}));
+    QCOMPARE(frm.List4->currentRow(), 0);
+    QCOMPARE(frm.List4->selectedItems().size(), 1);
+    QCOMPARE(frm.List4->selectedItems().first()->text(), QStringLiteral("trigger"));
+    QCOMPARE(frm.Picture2->text(), QStringLiteral("trigger <targetname> <function>"));
+    QCOMPARE(ed->SelText(), QStringLiteral("gger"));
 }
 
 void tst_AutoComplete::placedUnderTheCaret()

@@ -834,6 +834,7 @@ void tst_Dialogs::mainWindowClosesWithDialogsOpen()
     w().funSearch_Click();
     w().funGoTo_Click();
     w().funAccum_Click();
+    m_dialogs->answer(mb::OK); // the count
     w().funCount_Click();
     w().funReplace_Click();
     const QList<QPointer<QWidget>> dialogs{w().FindDialog(), w().ReplaceDialog(), w().GoToDialog(), w().AccumDialog()};
