@@ -449,7 +449,14 @@ int main(int argc, char **argv)
                 QDir(folder).filePath(QStringLiteral("scriptref.mdb")));
     settings::useStoreFile(QDir(folder).filePath(QStringLiteral("settings.ini")));
     apppath::setPath(folder);
-    ScriptedDialogs dialogs; // no box may wait for an answer
+    // No box may wait for an answer: every one is counted and answered as cancelled.
+    struct CountingDialogs : DialogService {
+        QList<Message> messages;
+        CountingDialogs() { DialogService::install(this); }
+        ~CountingDialogs() override { DialogService::install(nullptr); }
+        int message(QWidget *, const Message &m) override { messages.append(m); return mb::Cancel; }
+        QString file(QWidget *, const FileRequest &) override { return QString(); }
+    } dialogs;
     // Options: --repetitions=N (3), --sizes=name,name (all: 1k_lines,10k_lines,40k_lines,1MB,10MB).
     int repetitions = 3;
     QStringList only;
