@@ -601,6 +601,11 @@ void tst_Colorizer::idleColouring()
     const int changes = events.changes;
     QVERIFY(lazy->IdleColouringPending());
     QVERIFY(codes(*lazy).endsWith(QLatin1Char('?'))); // the last line waits
+    // The lines in view are coloured at once.
+    const QString eagerCodes = codes(*eager);
+    const int inView = int(eagerCodes.indexOf(QLatin1Char('\n'), 0)) + 1;
+    QVERIFY(inView > 0);
+    QCOMPARE(codes(*lazy).left(inView * 5), eagerCodes.left(inView * 5));
 
     const int lastLine = boxOf(lazy.get())->lineCount() - 1;
     const int lastStart = boxOf(lazy.get())->lineStart(lastLine);
