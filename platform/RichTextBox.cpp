@@ -182,6 +182,11 @@ protected:
     bool canInsertFromMimeData(const QMimeData *source) const override { return m_box->canInsertFromMimeData(source); }
     void insertFromMimeData(const QMimeData *source) override { m_box->insertFromMimeData(source); }
     QMimeData *createMimeDataFromSelection() const override { return m_box->createMimeDataFromSelection(); }
+    void paintEvent(QPaintEvent *e) override
+    {
+        m_box->beforeShowLines();
+        QPlainTextEdit::paintEvent(e);
+    }
 
 private:
     RichTextBox *m_box;
@@ -206,6 +211,8 @@ RichTextBox::RichTextBox(QWidget *parent)
     connect(m_view, &QPlainTextEdit::selectionChanged, this, &RichTextBox::onCursorMoved);
     connect(document(), &QTextDocument::contentsChange, this, &RichTextBox::onContentsChange);
     connect(m_view, &QPlainTextEdit::textChanged, this, &RichTextBox::onTextChanged);
+    // Lines scrolled into view are prepared before the repaint the scroll asks for.
+    connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this]() { beforeShowLines(); });
 }
 
 RichTextBox::~RichTextBox()

@@ -170,6 +170,9 @@ public:
     // formats, RTF, printing, shownForeground), so that colouring still to be done is finished
     // first. The colouring's own readLines and applyForeground do not call it.
     void setBeforeFormatAccess(std::function<void()> f) { m_beforeFormatAccess = std::move(f); }
+    // Called when other lines may come into view (the view scrolled) and before the view paints,
+    // so that colouring still to be done for the lines in view is done before they are shown.
+    void setBeforeShowLines(std::function<void()> f) { m_beforeShowLines = std::move(f); }
     // The lines the view shows, at least in part (first, last): an estimate from the view's height
     // that may take in a few lines more.
     std::pair<int, int> visibleLines() const;
@@ -349,6 +352,12 @@ private:
 
     RichTextBoxEvents *m_listener = nullptr;
     std::function<void()> m_beforeFormatAccess;
+    std::function<void()> m_beforeShowLines;
+    void beforeShowLines()
+    {
+        if (m_beforeShowLines)
+            m_beforeShowLines();
+    }
     void beforeFormatAccess() const
     {
         if (m_beforeFormatAccess)

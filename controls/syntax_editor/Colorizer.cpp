@@ -116,6 +116,9 @@ struct VEXA_RTBSyntax::ColorizerState
     // it to the end waits), or -1 when none wait. Edits before it move it.
     int idleFrom = -1;
     QTimer *idleTimer = nullptr;
+    // Stretches among the waiting lines that are coloured already (they came into view), in
+    // order, from the start of their first line to the end of their last (box positions).
+    std::vector<Span> doneAhead;
 };
 
 VEXA_RTBSyntax::ColorizerState &VEXA_RTBSyntax::colorizer()
@@ -157,6 +160,18 @@ void VEXA_RTBSyntax::beginChangeReport()
             st.idleFrom += delta;
         else
             st.idleFrom = c.start;
+    }
+    // Stretches coloured ahead move with an edit before them; one the edit touches is given up
+    // (its lines are only compared again when their turn comes).
+    for (auto it = st.doneAhead.begin(); it != st.doneAhead.end();) {
+        if (c.start + c.removed < it->start) {
+            it->start += delta;
+            it->end += delta;
+        } else if (c.start <= it->end) {
+            it = st.doneAhead.erase(it);
+            continue;
+        }
+        ++it;
     }
 }
 
@@ -287,6 +302,7 @@ void VEXA_RTBSyntax::cancelIdleColouring()
 {
     ColorizerState &st = colorizer();
     st.idleFrom = -1;
+    st.doneAhead.clear();
     if (st.idleTimer)
         st.idleTimer->stop();
 }
@@ -306,7 +322,17 @@ void VEXA_RTBSyntax::idleColouringSlice()
     const int lines = rtb->lineCount();
     int line = rtb->lineFromChar(qBound(0, st.idleFrom, rtb->textLength()));
     while (line < lines) {
-        const int last = qMin(lines - 1, line + kIdleLinesPerStep - 1);
+        // Lines coloured ahead are passed over.
+        int last = qMin(lines - 1, line + kIdleLinesPerStep - 1);
+        if (!st.doneAhead.empty()) {
+            const int doneFirst = rtb->lineFromChar(st.doneAhead.front().start);
+            if (doneFirst <= line) {
+                line = qMax(line, rtb->lineFromChar(st.doneAhead.front().end) + 1);
+                st.doneAhead.erase(st.doneAhead.begin());
+                continue;
+            }
+            last = qMin(last, doneFirst - 1);
+        }
         ColorizeLines(line, last, true);
         line = last + 1;
         if (clock.elapsed() >= kIdleSliceMs)
@@ -316,6 +342,56 @@ void VEXA_RTBSyntax::idleColouringSlice()
         cancelIdleColouring();
     else
         st.idleFrom = rtb->lineStart(line);
+}
+
+void VEXA_RTBSyntax::colourWaitingLinesInView()
+{
+    ColorizerState &st = colorizer();
+    if (st.idleFrom < 0 || IsColorizing)
+        return;
+    const std::pair<int, int> shown = rtb->visibleLines();
+    const int first = qMax(shown.first, rtb->lineFromChar(qBound(0, st.idleFrom, rtb->textLength())));
+    const int last = shown.second;
+    if (first > last)
+        return;
+    const QScopedValueRollback<bool> busy(IsColorizing, true);
+    // The gaps between the stretches coloured ahead.
+    int line = first;
+    auto at = st.doneAhead.begin();
+    for (; at != st.doneAhead.end() && line <= last; ++at) {
+        const int doneFirst = rtb->lineFromChar(at->start);
+        const int doneLast = rtb->lineFromChar(at->end);
+        if (doneLast < line)
+            continue;
+        if (doneFirst > last)
+            break;
+        if (doneFirst > line)
+            ColorizeLines(line, doneFirst - 1, true);
+        line = doneLast + 1;
+    }
+    if (line <= last)
+        ColorizeLines(line, last, true);
+    // The lines first..last join the stretches coloured ahead, which stay in order and apart.
+    ColorizerState::Span added{rtb->lineStart(first), rtb->lineStart(last) + rtb->lineLength(last)};
+    std::vector<ColorizerState::Span> merged;
+    merged.reserve(st.doneAhead.size() + 1);
+    bool placed = false;
+    for (const ColorizerState::Span &s : st.doneAhead) {
+        if (s.end + 2 < added.start) {
+            merged.push_back(s);
+        } else if (added.end + 2 < s.start) {
+            if (!placed)
+                merged.push_back(added);
+            placed = true;
+            merged.push_back(s);
+        } else {
+            added.start = qMin(added.start, s.start);
+            added.end = qMax(added.end, s.end);
+        }
+    }
+    if (!placed)
+        merged.push_back(added);
+    st.doneAhead = std::move(merged);
 }
 
 void VEXA_RTBSyntax::finishIdleColouring()

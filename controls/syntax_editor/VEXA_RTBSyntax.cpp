@@ -31,6 +31,7 @@ VEXA_RTBSyntax::VEXA_RTBSyntax(QWidget *parent)
     rtb->move(0, 0);
     rtb->setListener(this);
     rtb->setBeforeFormatAccess([this]() { finishIdleColouring(); });
+    rtb->setBeforeShowLines([this]() { colourWaitingLinesInView(); });
     setFocusProxy(rtb);
     PrevSelStart = 0;
     initPassThrough();
@@ -40,6 +41,7 @@ VEXA_RTBSyntax::~VEXA_RTBSyntax()
 {
     rtb->setListener(nullptr);
     rtb->setBeforeFormatAccess(nullptr);
+    rtb->setBeforeShowLines(nullptr);
 }
 
 void VEXA_RTBSyntax::resizeEvent(QResizeEvent *e)

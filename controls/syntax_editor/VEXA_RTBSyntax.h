@@ -55,8 +55,9 @@ public:
     void ReColorize();
     // Sets the text as setText does (one Change, as ReColorize raises it), but colours at once
     // only the lines in view; the rest is coloured from the top in short slices while the program
-    // is idle. Every member that reads or sets colours (SelColor, TextRTF, SelRTF, SaveFile,
-    // SelPrint, ReColorize) first finishes that colouring, so no caller sees a text half coloured.
+    // is idle; lines that come into view meanwhile are coloured before they are painted. Every
+    // member that reads or sets colours (SelColor, TextRTF, SelRTF, SaveFile, SelPrint, ReColorize)
+    // first finishes that colouring, so no caller sees a text half coloured.
     void setTextColouredInView(const QString &New_Text);
     // True while lines of the text wait for the idle-time colouring.
     bool IdleColouringPending() const;
@@ -345,6 +346,9 @@ private:
     void idleColouringSlice();
     void finishIdleColouring();
     void cancelIdleColouring();
+    // Colours the lines in view that still wait for the idle colouring (after a scroll, before a
+    // paint); the idle slices then pass over them.
+    void colourWaitingLinesInView();
     // The text of a variant word list: a text, or a value that converts to one; nothing else matches.
     static QString variantListText(const QVariant &v) { return v.isValid() && !v.isNull() ? v.toString() : QString(); }
 

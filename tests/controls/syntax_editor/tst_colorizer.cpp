@@ -188,6 +188,8 @@ private slots:
     void systemColours();
     void idleColouring_data();
     void idleColouring();
+    void idleColouringScrolled_data();
+    void idleColouringScrolled();
 };
 
 void tst_Colorizer::colouring_data()
@@ -666,6 +668,66 @@ void tst_Colorizer::idleColouring()
             QCoreApplication::processEvents();
     }
     QCOMPARE(codes(*lazy), fullColouring(expected));
+}
+
+// Lines that come into view while the idle colouring still runs show their colours at once; the
+// idle colouring then ends as a full colouring would.
+void tst_Colorizer::idleColouringScrolled_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("Ctrl+End") << "ctrlend";
+    QTest::newRow("scrolled to the end") << "scrollend";
+    QTest::newRow("caret set to a far line (Go To)") << "goto";
+    QTest::newRow("scrolled, then the view made taller") << "taller";
+    QTest::newRow("scrolled, lines deleted above, scrolled again") << "editscroll";
+}
+
+void tst_Colorizer::idleColouringScrolled()
+{
+    QFETCH(QString, action);
+    QString text = longScript();
+    auto lazy = makeEditor();
+    RichTextBox *box = boxOf(lazy.get());
+    lazy->setTextColouredInView(text);
+    QVERIFY(lazy->IdleColouringPending());
+    const int lines = box->lineCount();
+    if (action == QLatin1String("ctrlend")) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(box->selStart(), box->textLength());
+        lazy->grab(); // the view follows its caret without a scroll report: the lines wait for the paint
+    } else if (action == QLatin1String("scrollend")) {
+        box->scrollLines(lines);
+    } else if (action == QLatin1String("goto")) {
+        lazy->setSelStart(box->lineStart(lines * 2 / 3));
+        lazy->grab();
+    } else if (action == QLatin1String("taller")) {
+        box->scrollLines(lines / 2);
+        lazy->resize(500, 900);
+        lazy->grab(); // a paint
+    } else { // editscroll
+        box->scrollLines(lines / 2);
+        const int cut = box->lineStart(4);
+        lazy->setSelStart(0);
+        lazy->setSelLength(cut);
+        lazy->setSelText(QString());
+        text = text.mid(cut);
+        box->scrollLines(lines / 2 + 30); // the caret at 0 brought the view to the top
+    }
+    QVERIFY(lazy->IdleColouringPending());
+    const std::pair<int, int> shown = box->visibleLines();
+    QVERIFY2(shown.first > lines / 3, qPrintable(QString::number(shown.first)));
+    const QStringList now = codes(*lazy).split(QLatin1Char('\n'));
+    const QStringList full = fullColouring(text).split(QLatin1Char('\n'));
+    QCOMPARE(now.size(), full.size());
+    // Every line in view shows its colours; the last line waits, unless it is in view.
+    for (int line = shown.first; line <= shown.second; ++line)
+        QVERIFY2(now.at(line) == full.at(line), qPrintable(QString::number(line)));
+    if (shown.second < now.size() - 1)
+        QVERIFY(now.last().contains(QLatin1Char('?')));
+    while (lazy->IdleColouringPending())
+        QCoreApplication::processEvents();
+    QCOMPARE(codes(*lazy), fullColouring(text));
 }
 
 QTEST_MAIN(tst_Colorizer)
