@@ -60,7 +60,7 @@ public:
         m_whole = QString();
         m_wholeValid = false;
         if (text.size() > gapLength() + n)
-            regrow(len - n + text.size());
+            regrow(len - n + text.size(), pos);
         moveGapTo(pos);
         m_gapEnd += n;
         std::copy_n(text.constData(), text.size(), m_buf.data() + m_gapStart);
@@ -87,24 +87,39 @@ public:
 private:
     qsizetype gapLength() const { return m_gapEnd - m_gapStart; }
 
+    // The buffer is made with its room to spare at once, so that the first keystroke after a
+    // load finds it ready (no allocation of a whole new buffer then).
     void assign(const QString &text)
     {
-        m_buf = text;
-        m_gapStart = m_gapEnd = text.size();
         m_whole = text;
         m_wholeValid = true;
+        m_buf = text; // shared until the buffer below replaces it
+        m_gapStart = m_gapEnd = text.size();
+        regrow(text.size(), text.size());
     }
 
-    // A new buffer for a text of `needed` characters, with room to spare after it.
-    void regrow(qsizetype needed)
+    // A new buffer for a text of `needed` characters, with room to spare in a gap at pos.
+    void regrow(qsizetype needed, qsizetype pos)
     {
         const qsizetype spare = qMax<qsizetype>(4096, needed / 16);
-        const qsizetype tail = m_buf.size() - m_gapEnd;
+        const qsizetype len = size();
         QString grown(needed + spare, Qt::Uninitialized);
         QChar *g = grown.data();
-        std::copy_n(m_buf.constData(), m_gapStart, g);
-        std::copy_n(m_buf.constData() + m_gapEnd, tail, g + grown.size() - tail);
-        m_gapEnd = grown.size() - tail;
+        const QChar *b = m_buf.constData();
+        // The characters [0, pos) then, after the new gap, [pos, len) of the text.
+        const auto copyOut = [&](qsizetype from, qsizetype to, QChar *out) {
+            for (; from < to;) {
+                const qsizetype phys = from < m_gapStart ? from : from + gapLength();
+                const qsizetype run = from < m_gapStart ? qMin(to, m_gapStart) - from : to - from;
+                std::memcpy(out, b + phys, size_t(run) * sizeof(QChar));
+                out += run;
+                from += run;
+            }
+        };
+        copyOut(0, pos, g);
+        copyOut(pos, len, g + grown.size() - (len - pos));
+        m_gapStart = pos;
+        m_gapEnd = grown.size() - (len - pos);
         m_buf = std::move(grown);
     }
 
