@@ -286,25 +286,9 @@ void frmMain::buildControls()
 
 QString frmMain::ReadEditorProperties()
 {
-    const QString name = VEXA_RTBSyntax1->objectName();
-    PropertyBag bag;
-    QString why;
-    if (storedinstances::read(QStringLiteral("frmMain"), name, &bag, &why)) {
-        try {
-            VEXA_RTBSyntax1->UserControl_ReadProperties(bag);
-            return QString();
-        } catch (const PropertyBagError &ex) {
-            why = QStringLiteral("the value of \"%1\" is not valid (%2)").arg(ex.Key, QString::fromStdString(ex.what()));
-        } catch (const std::exception &ex) {
-            why = QString::fromStdString(ex.what());
-        }
-    }
-    // Go on with the defaults of every stored property.
-    try {
-        VEXA_RTBSyntax1->UserControl_ReadProperties(PropertyBag());
-    } catch (const std::exception &ex) {
-        qWarning("The editor's default properties could not be applied: %s", ex.what());
-    }
+    const QString why = storedinstances::readInto(QStringLiteral("frmMain"), VEXA_RTBSyntax1);
+    if (why.isEmpty())
+        return QString();
     return QStringLiteral("The stored settings of the editor could not be read: ") + why
         + QStringLiteral("; the defaults are used.");
 }

@@ -1,5 +1,6 @@
 #include "platform/RichTextBox.h"
 
+#include "platform/LineEnds.h"
 #include "platform/RichFormat.h"
 #include "platform/Rtf.h"
 
@@ -21,39 +22,10 @@
 
 namespace {
 
-// The characters that end a line: LF (CR is handled with the LF after it), and those that Qt's
-// document and its layout take as a paragraph or line separator (its frame markers too).
-bool isLineBreakChar(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u == u'\n' || u == 0x2028 || u == 0x2029 || u == 0xFDD0 || u == 0xFDD1;
-}
-
-// Line ends of every kind made `sep`.
-QString unifyLineEnds(const QString &text, const QString &sep)
-{
-    QString out;
-    out.reserve(text.size() + 16);
-    const int n = text.size();
-    for (int i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\r')) {
-            out += sep;
-            if (i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-        } else if (isLineBreakChar(c)) {
-            out += sep;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 // Text for the document: one '\n' per line break (the cursor makes each a block separator).
 QString toDocText(const QString &text)
 {
-    return unifyLineEnds(text, QStringLiteral("\n"));
+    return lineends::unify(text, QStringLiteral("\n"));
 }
 
 // Length of a document text in CR LF positions.
@@ -697,7 +669,7 @@ void RichTextBox::setScrollPosition(const QPoint &pos)
 
 QString RichTextBox::normalizeLineEnds(const QString &text)
 {
-    return unifyLineEnds(text, QStringLiteral("\r\n"));
+    return lineends::unify(text, QStringLiteral("\r\n"));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "platform/Rtf.h"
 
 #include "platform/Cp1252.h"
+#include "platform/LineEnds.h"
 #include "platform/RichFormat.h"
 
 #include <QHash>
@@ -861,30 +862,14 @@ Model parse(const QByteArray &in)
         return m;
     }
     m.plain = true;
-    const QString text = cp1252::decode(in);
-    Para para;
-    QString line;
-    auto endLine = [&](bool terminated) {
-        if (!line.isEmpty())
-            para.runs.append(Run{RawChar(), line});
-        para.terminated = terminated;
+    const QStringList lines = lineends::split(cp1252::decode(in));
+    for (qsizetype k = 0; k < lines.size(); ++k) {
+        Para para;
+        if (!lines.at(k).isEmpty())
+            para.runs.append(Run{RawChar(), lines.at(k)});
+        para.terminated = k + 1 < lines.size();
         m.paras.append(para);
-        para = Para();
-        line.clear();
-    };
-    for (qsizetype k = 0; k < text.size(); ++k) {
-        const QChar c = text.at(k);
-        if (c == u'\r') {
-            if (k + 1 < text.size() && text.at(k + 1) == u'\n')
-                ++k;
-            endLine(true);
-        } else if (c == u'\n') {
-            endLine(true);
-        } else {
-            line.append(c);
-        }
     }
-    endLine(false);
     return m;
 }
 

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <exception>
+
 namespace {
 
 QString &overrideFolder()
@@ -44,6 +46,30 @@ bool read(const QString &window, const QString &instance, PropertyBag *bag, QStr
     }
     *bag = loaded;
     return true;
+}
+
+QString readInto(const QString &window, const QString &instance,
+                 const std::function<void(const PropertyBag &)> &readProperties)
+{
+    PropertyBag bag;
+    QString why;
+    if (read(window, instance, &bag, &why)) {
+        try {
+            readProperties(bag);
+            return QString();
+        } catch (const PropertyBagError &ex) {
+            why = QStringLiteral("the value of \"%1\" is not valid (%2)")
+                      .arg(ex.Key, QString::fromStdString(ex.what()));
+        } catch (const std::exception &ex) {
+            why = QString::fromStdString(ex.what());
+        }
+    }
+    try {
+        readProperties(PropertyBag());
+    } catch (const std::exception &ex) {
+        qWarning("The default properties of %s could not be applied: %s", qPrintable(instance), ex.what());
+    }
+    return why;
 }
 
 } // namespace storedinstances

@@ -129,27 +129,10 @@ void frmEditScriptRef::showText(QLineEdit *box, const QString &text)
 
 void frmEditScriptRef::readStoredButton(PictureButton *button)
 {
-    const QString name = button->objectName();
-    PropertyBag bag;
-    QString why;
-    if (storedinstances::read(QStringLiteral("frmEditScriptRef"), name, &bag, &why)) {
-        try {
-            button->UserControl_ReadProperties(bag);
-            return;
-        } catch (const PropertyBagError &ex) {
-            why = QStringLiteral("the value of \"%1\" is not valid (%2)")
-                      .arg(ex.Key, QString::fromStdString(ex.what()));
-        } catch (const std::exception &ex) {
-            why = QString::fromStdString(ex.what());
-        }
-    }
     // The button still works, with the defaults of every stored property (and no picture).
-    qWarning("The stored settings of %s could not be read: %s", qPrintable(name), qPrintable(why));
-    try {
-        button->UserControl_ReadProperties(PropertyBag());
-    } catch (const std::exception &ex) {
-        qWarning("The default properties of %s could not be applied: %s", qPrintable(name), ex.what());
-    }
+    const QString why = storedinstances::readInto(QStringLiteral("frmEditScriptRef"), button);
+    if (!why.isEmpty())
+        qWarning("The stored settings of %s could not be read: %s", qPrintable(button->objectName()), qPrintable(why));
 }
 
 void frmEditScriptRef::buildControls()
@@ -216,9 +199,8 @@ void frmEditScriptRef::buildControls()
     for (const Pic &pic : pics) {
         auto *b = new PictureButton(Frame1);
         b->setObjectName(QLatin1String(pic.name));
-        b->setToolTip(QLatin1String(pic.tip));
         // Without a caption, the tooltip names the button for a screen reader.
-        b->setAccessibleName(QLatin1String(pic.tip));
+        b->setToolTip(QLatin1String(pic.tip));
         place(b, pic.left, 240, kPictureButtonSide, kPictureButtonSide);
         readStoredButton(b);
         *pic.button = b;

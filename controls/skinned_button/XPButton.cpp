@@ -1,9 +1,11 @@
 #include "controls/skinned_button/XPButton.h"
 
+#include "controls/skinned_button/XPButtonAccessible.h"
 #include "controls/syntax_editor/ControlError.h"
 #include "platform/Dialogs.h"
 #include "platform/PropertyBag.h"
 
+#include <QAccessible>
 #include <QCursor>
 #include <QKeySequence>
 #include <QResizeEvent>
@@ -67,6 +69,7 @@ QWidget *XPButtonParentHost::ContainerWindow() const
 XPButton::XPButton(QWidget *parent, XPButtonHost *host)
     : QWidget(parent)
 {
+    XPButtonAccessible::install();
     m_ownHost = std::make_unique<XPButtonParentHost>(this);
     m_host = host ? host : m_ownHost.get();
     m_handle = nextHandle();
@@ -159,6 +162,10 @@ void XPButton::setCaption(const QString &sCaption)
     m_Caption = sCaption;
     CalcLayout(false);
     RedrawButton();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent named(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&named);
+    }
     PropertyChanged(QStringLiteral("Caption"));
 }
 

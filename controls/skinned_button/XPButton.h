@@ -220,6 +220,7 @@ protected:
 
 private:
     friend class XPButtonTestAccess;
+    friend class XPButtonAccessible; // its press action clicks as an access key does
 
     // ---- XPButton.cpp: properties, persistence, lifecycle ----
     void PropertyChanged(const QString &key) { emit propertyChanged(key); }

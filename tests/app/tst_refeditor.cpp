@@ -282,6 +282,7 @@ private slots:
         QCOMPARE(name(w->btnOK), QStringLiteral("Save"));
         QCOMPARE(name(w->btnCancel), QStringLiteral("Cancel"));
         QCOMPARE(name(w->btnREFRESH), QStringLiteral("Refresh"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(w->btnOK)->role(), QAccessible::Button);
         QCOMPARE(name(w->txtCMD), QStringLiteral("Command:"));
         QCOMPARE(name(w->txtDESCR1), QStringLiteral("Usage:"));
         QCOMPARE(name(w->txtDESCR2), QStringLiteral("Description:"));
