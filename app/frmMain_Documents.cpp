@@ -63,7 +63,7 @@ QString programFile(const QString &name)
 void frmMain::putDocumentText(const QString &text)
 {
     placeEditorBeforeText();
-    LoadSequence([&]() { VEXA_RTBSyntax1->setText(text); });
+    LoadSequence([&]() { VEXA_RTBSyntax1->setTextColouredInView(text); });
     ResetUndoHistory(VEXA_RTBSyntax1);
 }
 

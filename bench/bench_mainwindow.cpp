@@ -243,6 +243,10 @@ Typing &typing(int index)
         PaintWatch watch(isEditorViewport);
         t.form = openMainWindow(s.path);
         watch.wait();
+        // Keys are typed once the lines out of view are coloured too (in idle time after the
+        // first paint), as a user starts typing a moment after the script shows.
+        while (t.form->VEXA_RTBSyntax1->IdleColouringPending())
+            QCoreApplication::processEvents();
         QWidget *view = textView(t.form->VEXA_RTBSyntax1);
         buildReference(t.ref, t.form->VEXA_RTBSyntax1->size(), view->font(), readScript(s.path));
         settle();

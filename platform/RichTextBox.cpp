@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -350,6 +351,7 @@ void RichTextBox::shownOfBlock(const QTextBlock &block, std::vector<ShownColour>
 
 std::vector<RichTextBox::ShownColour> RichTextBox::shownForeground(int line) const
 {
+    beforeFormatAccess();
     std::vector<ShownColour> out;
     const QTextBlock b = document()->findBlockByNumber(line);
     if (line >= 0 && b.isValid())
@@ -433,6 +435,20 @@ void RichTextBox::applyForeground(const std::vector<ColourRun> &runs)
         fmt.setForeground(QBrush(QColor::fromRgba(r.colour)));
         c.mergeCharFormat(fmt);
     }
+}
+
+std::pair<int, int> RichTextBox::visibleLines() const
+{
+    const QTextDocument *doc = document();
+    // The vertical scroll value counts the view's lines, wrapped lines included; a line of the
+    // text is at least one of them.
+    QTextBlock top = doc->findBlockByLineNumber(verticalScrollBar()->value());
+    if (!top.isValid())
+        top = doc->begin();
+    const int spacing = qMax(1, QFontMetrics(font()).lineSpacing());
+    const int shown = viewport()->height() / spacing + 2;
+    const int first = top.blockNumber();
+    return {first, qMin(doc->blockCount() - 1, first + shown)};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -550,6 +566,7 @@ QVariant selProtected(const QTextCursor &c)
 
 QVariant RichTextBox::selFormat(SelFormat what) const
 {
+    beforeFormatAccess();
     const QTextCursor c = textCursor();
     switch (what) {
     case SelFormat::Alignment: return richformat::selAlignment(c);
@@ -572,6 +589,7 @@ QVariant RichTextBox::selFormat(SelFormat what) const
 
 bool RichTextBox::setSelFormat(SelFormat what, const QVariant &value)
 {
+    beforeFormatAccess();
     bool ok = true;
     {
         QuietScope quiet(this);
@@ -618,11 +636,13 @@ bool RichTextBox::setSelTab(int index, int twips)
 
 QByteArray RichTextBox::rtf() const
 {
+    beforeFormatAccess();
     return rtf::write(*document());
 }
 
 QByteArray RichTextBox::selRtf() const
 {
+    beforeFormatAccess();
     const QTextCursor c = textCursor();
     return rtf::write(*document(), c.selectionStart(), c.selectionEnd());
 }
@@ -645,6 +665,7 @@ void RichTextBox::loadPlainText(const QString &text)
 
 void RichTextBox::print(QPrinter *printer) const
 {
+    beforeFormatAccess();
     const QTextCursor c = textCursor();
     QTextDocument doc;
     doc.setDefaultFont(font());

@@ -25,6 +25,7 @@
 #include <QWidget>
 #include <QStringView>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class QDropEvent;
@@ -168,6 +169,13 @@ public:
     // Gives the ranges their foreground colours in one batch, in order (a later run covers an
     // earlier one), without a change report and without moving the caret or the selection.
     void applyForeground(const std::vector<ColourRun> &runs);
+    // Called before the box reads or sets the formats of its text for a caller (the selection's
+    // formats, RTF, printing, shownForeground), so that colouring still to be done is finished
+    // first. The colouring's own readLines and applyForeground do not call it.
+    void setBeforeFormatAccess(std::function<void()> f) { m_beforeFormatAccess = std::move(f); }
+    // The lines the view shows, at least in part (first, last): an estimate from the view's height
+    // that may take in a few lines more.
+    std::pair<int, int> visibleLines() const;
 
     // ---- Characters, caret and view ----
     QChar charAt(int pos) const;          // the character at a CR LF position (null outside)
@@ -343,6 +351,12 @@ private:
     static float twips(qreal px);
 
     RichTextBoxEvents *m_listener = nullptr;
+    std::function<void()> m_beforeFormatAccess;
+    void beforeFormatAccess() const
+    {
+        if (m_beforeFormatAccess)
+            m_beforeFormatAccess();
+    }
     int m_quietDepth = 0;        // > 0: document signals are ours (edits in progress, formats)
     int m_redrawOffDepth = 0;
     // A change made outside the pipeline (Qt's own edits, such as the removal after a text was

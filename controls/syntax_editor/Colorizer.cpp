@@ -3,7 +3,9 @@
 #include "controls/syntax_editor/LineScan.h"
 #include "platform/SystemColors.h"
 
+#include <QElapsedTimer>
 #include <QScopedValueRollback>
+#include <QTimer>
 
 #include <vector>
 
@@ -31,6 +33,10 @@ constexpr int kFreshPiecesPerLine = 2;
 // (numerator / denominator); the benchmark's scripts have about half.
 constexpr int kBaseFirstShareNumerator = 7;
 constexpr int kBaseFirstShareDenominator = 10;
+// The idle-time colouring of a loaded text goes on in slices of about this many milliseconds,
+// taking this many lines at a time.
+constexpr int kIdleSliceMs = 4;
+constexpr int kIdleLinesPerStep = 256;
 
 // The diff of one line: the colour runs that make its characters show the colours of their classes.
 struct LineDiff {
@@ -104,6 +110,12 @@ struct VEXA_RTBSyntax::ColorizerState
         int end;
     };
     std::vector<Span> pending;
+
+    // ---- Idle-time colouring of a loaded text ----
+    // Where the lines still to be coloured begin (a box position; every line from the one holding
+    // it to the end waits), or -1 when none wait. Edits before it move it.
+    int idleFrom = -1;
+    QTimer *idleTimer = nullptr;
 };
 
 VEXA_RTBSyntax::ColorizerState &VEXA_RTBSyntax::colorizer()
@@ -138,6 +150,14 @@ void VEXA_RTBSyntax::beginChangeReport()
         }
     }
     st.pending.push_back({c.start, c.start + c.added});
+    // The lines waiting for the idle colouring begin where they began, moved by the edit; an edit
+    // over their start makes them begin at the edit.
+    if (st.idleFrom >= 0 && c.start < st.idleFrom) {
+        if (c.start + c.removed <= st.idleFrom)
+            st.idleFrom += delta;
+        else
+            st.idleFrom = c.start;
+    }
 }
 
 void VEXA_RTBSyntax::endChangeReport()
@@ -211,6 +231,7 @@ void VEXA_RTBSyntax::ReColorize()
     raise("Change", [](EditorEvents &e) { e.Change(); });
 
     const QScopedValueRollback<bool> busy(IsColorizing, true);
+    cancelIdleColouring(); // every line is coloured now
     ColorizeLines(0, rtb->lineCount() - 1);
     const RichTextBox::Selection now = rtb->selection();
     if (now.anchor != sel.anchor || now.position != sel.position)
@@ -218,9 +239,99 @@ void VEXA_RTBSyntax::ReColorize()
     rtb->setScrollPosition(scroll);
 }
 
+void VEXA_RTBSyntax::setTextColouredInView(const QString &New_Text)
+{
+    cancelIdleColouring();
+    {
+        const QScopedValueRollback<bool> colouring(IsColorizing, true);
+        rtb->setText(New_Text);
+    }
+    {
+        // As ReColorize, for the lines in view.
+        const RichTextBox::RedrawOff redrawOff(rtb);
+        const RichTextBox::Selection sel = rtb->selection();
+        const QPoint scroll = rtb->scrollPosition();
+
+        raise("Change", [](EditorEvents &e) { e.Change(); });
+
+        const QScopedValueRollback<bool> busy(IsColorizing, true);
+        cancelIdleColouring();
+        const std::pair<int, int> shown = rtb->visibleLines();
+        ColorizeLines(shown.first, shown.second, true);
+        const int lines = rtb->lineCount();
+        if (shown.first > 0 || shown.second < lines - 1) {
+            ColorizerState &st = colorizer();
+            // From the top: the lines in view again are only compared, not coloured again.
+            st.idleFrom = shown.first > 0 ? 0 : rtb->lineStart(shown.second + 1);
+            if (!st.idleTimer) {
+                st.idleTimer = new QTimer(this);
+                st.idleTimer->setInterval(0);
+                connect(st.idleTimer, &QTimer::timeout, this, [this]() { idleColouringSlice(); });
+            }
+            st.idleTimer->start();
+        }
+        const RichTextBox::Selection now = rtb->selection();
+        if (now.anchor != sel.anchor || now.position != sel.position)
+            rtb->setSelection(sel);
+        rtb->setScrollPosition(scroll);
+    }
+    PropertyChanged(QStringLiteral("Text"));
+}
+
+bool VEXA_RTBSyntax::IdleColouringPending() const
+{
+    return m_colorizer && m_colorizer->idleFrom >= 0;
+}
+
+void VEXA_RTBSyntax::cancelIdleColouring()
+{
+    ColorizerState &st = colorizer();
+    st.idleFrom = -1;
+    if (st.idleTimer)
+        st.idleTimer->stop();
+}
+
+void VEXA_RTBSyntax::idleColouringSlice()
+{
+    ColorizerState &st = colorizer();
+    if (st.idleFrom < 0) {
+        cancelIdleColouring();
+        return;
+    }
+    if (IsColorizing)
+        return; // a colouring in progress (a Change handler waiting in a dialog): the next slice
+    const QScopedValueRollback<bool> busy(IsColorizing, true);
+    QElapsedTimer clock;
+    clock.start();
+    const int lines = rtb->lineCount();
+    int line = rtb->lineFromChar(qBound(0, st.idleFrom, rtb->textLength()));
+    while (line < lines) {
+        const int last = qMin(lines - 1, line + kIdleLinesPerStep - 1);
+        ColorizeLines(line, last, true);
+        line = last + 1;
+        if (clock.elapsed() >= kIdleSliceMs)
+            break;
+    }
+    if (line >= lines)
+        cancelIdleColouring();
+    else
+        st.idleFrom = rtb->lineStart(line);
+}
+
+void VEXA_RTBSyntax::finishIdleColouring()
+{
+    ColorizerState &st = colorizer();
+    if (st.idleFrom < 0)
+        return;
+    const int from = qBound(0, st.idleFrom, rtb->textLength());
+    cancelIdleColouring();
+    const QScopedValueRollback<bool> busy(IsColorizing, true);
+    ColorizeLines(rtb->lineFromChar(from), rtb->lineCount() - 1, true);
+}
+
 // ---- Lines ------------------------------------------------------------------------------------
 
-bool VEXA_RTBSyntax::ColorizeLines(int firstLine, int lastLine)
+bool VEXA_RTBSyntax::ColorizeLines(int firstLine, int lastLine, bool asLarge)
 {
     ColorizerState &st = colorizer();
     if (st.rulesStale) {
@@ -258,7 +369,7 @@ bool VEXA_RTBSyntax::ColorizeLines(int firstLine, int lastLine)
     lastLine = qMin(lastLine, lines - 1);
     if (firstLine > lastLine)
         return false;
-    const bool large = (lastLine - firstLine + 1) * kLargeRangeShareDivisor >= lines;
+    const bool large = asLarge || (lastLine - firstLine + 1) * kLargeRangeShareDivisor >= lines;
 
     st.runs.clear();
     st.marks.clear();

@@ -30,6 +30,7 @@ VEXA_RTBSyntax::VEXA_RTBSyntax(QWidget *parent)
     rtb = new RichTextBox(this);
     rtb->move(0, 0);
     rtb->setListener(this);
+    rtb->setBeforeFormatAccess([this]() { finishIdleColouring(); });
     setFocusProxy(rtb);
     PrevSelStart = 0;
     initPassThrough();
@@ -38,6 +39,7 @@ VEXA_RTBSyntax::VEXA_RTBSyntax(QWidget *parent)
 VEXA_RTBSyntax::~VEXA_RTBSyntax()
 {
     rtb->setListener(nullptr);
+    rtb->setBeforeFormatAccess(nullptr);
 }
 
 void VEXA_RTBSyntax::resizeEvent(QResizeEvent *e)

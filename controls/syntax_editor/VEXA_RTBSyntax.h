@@ -53,6 +53,13 @@ public:
 
     // ---- Colouring ----
     void ReColorize();
+    // Sets the text as setText does (one Change, as ReColorize raises it), but colours at once
+    // only the lines in view; the rest is coloured from the top in short slices while the program
+    // is idle. Every member that reads or sets colours (SelColor, TextRTF, SelRTF, SaveFile,
+    // SelPrint, ReColorize) first finishes that colouring, so no caller sees a text half coloured.
+    void setTextColouredInView(const QString &New_Text);
+    // True while lines of the text wait for the idle-time colouring.
+    bool IdleColouringPending() const;
     QString Syntax_ReservedWords() const;
     void setSyntax_ReservedWords(const QString &New_Syntax_ReservedWords);
     QString Syntax_ProceduresORFunctions() const;
@@ -336,7 +343,12 @@ private:
     ColorizerState &colorizer();
     void invalidateWordLookup();
     // Colours the whole lines first..last (box line numbers); returns whether any run was coloured.
-    bool ColorizeLines(int firstLine, int lastLine);
+    // asLarge: the lines are part of a larger text being coloured whole (a slice of it).
+    bool ColorizeLines(int firstLine, int lastLine, bool asLarge = false);
+    // The idle-time colouring of a loaded text: one slice, all that is left, or none of it.
+    void idleColouringSlice();
+    void finishIdleColouring();
+    void cancelIdleColouring();
     // The text of a variant word list: a text, or a value that converts to one; nothing else matches.
     static QString variantListText(const QVariant &v) { return v.isValid() && !v.isNull() ? v.toString() : QString(); }
 

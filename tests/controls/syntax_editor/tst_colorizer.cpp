@@ -186,6 +186,8 @@ private slots:
     void lookupFollowsWrites_data();
     void lookupFollowsWrites();
     void systemColours();
+    void idleColouring_data();
+    void idleColouring();
 };
 
 void tst_Colorizer::colouring_data()
@@ -543,6 +545,127 @@ void tst_Colorizer::systemColours()
     QCOMPARE(colourAt(4), QColor(4, 5, 6));
     QCOMPARE(colourAt(10), QColor(255, 0, 0));
     QApplication::setPalette(old);
+}
+
+// A loaded text coloured in view first and the rest in idle time: what a caller reads or edits
+// while lines still wait is what it would be with the whole text coloured at once.
+namespace {
+
+QString longScript()
+{
+    QString t;
+    for (int i = 0; i < 1500; ++i)
+        t += QStringLiteral("trigger gate // note %1\r\n\tset \"allies\" 1 && wait 200\r\n").arg(i);
+    return t + QStringLiteral("gate");
+}
+
+// Selects the given CR LF range of both editors.
+void selectBoth(VEXA_RTBSyntax &a, VEXA_RTBSyntax &b, int start, int length)
+{
+    for (VEXA_RTBSyntax *e : {&a, &b}) {
+        e->setSelStart(start);
+        e->setSelLength(length);
+    }
+}
+
+} // namespace
+
+void tst_Colorizer::idleColouring_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("SelColor of the last word") << "selcolor";
+    QTest::newRow("SelColor set far down") << "setselcolor";
+    QTest::newRow("TextRTF") << "textrtf";
+    QTest::newRow("SelRTF far down") << "selrtf";
+    QTest::newRow("lines deleted above the waiting lines") << "deleteabove";
+    QTest::newRow("lines inserted above the waiting lines") << "insertabove";
+    QTest::newRow("an edit over the start of the waiting lines") << "editacross";
+    QTest::newRow("an edit among the waiting lines") << "editbelow";
+    QTest::newRow("ReColorize") << "recolorize";
+    QTest::newRow("a new text") << "newtext";
+}
+
+void tst_Colorizer::idleColouring()
+{
+    QFETCH(QString, action);
+    const QString text = longScript();
+    auto lazy = makeEditor();
+    auto eager = makeEditor();
+    Events events;
+    Events eagerEvents;
+    lazy->setEvents(&events);
+    eager->setEvents(&eagerEvents);
+    lazy->setTextColouredInView(text);
+    eager->setText(text);
+    QCOMPARE(events.changes, eagerEvents.changes); // the Change reports of setText
+    const int changes = events.changes;
+    QVERIFY(lazy->IdleColouringPending());
+    QVERIFY(codes(*lazy).endsWith(QLatin1Char('?'))); // the last line waits
+    // The lines in view are coloured at once.
+    const QString eagerCodes = codes(*eager);
+    const int inView = int(eagerCodes.indexOf(QLatin1Char('\n'), 0)) + 1;
+    QVERIFY(inView > 0);
+    QCOMPARE(codes(*lazy).left(inView * 5), eagerCodes.left(inView * 5));
+
+    const int lastLine = boxOf(lazy.get())->lineCount() - 1;
+    const int lastStart = boxOf(lazy.get())->lineStart(lastLine);
+    const int middle = boxOf(lazy.get())->lineStart(lastLine / 2);
+    QString expected = text;
+    if (action == QLatin1String("selcolor")) {
+        selectBoth(*lazy, *eager, lastStart, 4);
+        QCOMPARE(lazy->SelColor(), eager->SelColor());
+        QVERIFY(lazy->SelColor().isValid());
+        QVERIFY(!lazy->IdleColouringPending());
+    } else if (action == QLatin1String("setselcolor")) {
+        // A colour the caller gives stays: the idle colouring does not come over it later.
+        selectBoth(*lazy, *eager, lastStart, 4);
+        lazy->setSelColor(QVariant(0x123456u));
+        eager->setSelColor(QVariant(0x123456u));
+        while (lazy->IdleColouringPending())
+            QCoreApplication::processEvents();
+        QCOMPARE(codes(*lazy), codes(*eager));
+        QCOMPARE(lazy->SelColor(), QVariant(0x123456u));
+        return;
+    } else if (action == QLatin1String("textrtf")) {
+        QCOMPARE(lazy->TextRTF(), eager->TextRTF());
+    } else if (action == QLatin1String("selrtf")) {
+        selectBoth(*lazy, *eager, middle, 200);
+        QCOMPARE(lazy->SelRTF(), eager->SelRTF());
+    } else if (action == QLatin1String("recolorize")) {
+        lazy->ReColorize();
+        QVERIFY(!lazy->IdleColouringPending());
+        QCOMPARE(events.changes, changes + 1);
+    } else if (action == QLatin1String("newtext")) {
+        expected = QStringLiteral("gate // c\r\nwait");
+        lazy->setText(expected);
+        QVERIFY(!lazy->IdleColouringPending());
+    } else {
+        int start = 0;
+        int length = 0;
+        QString inserted;
+        if (action == QLatin1String("deleteabove")) {
+            length = boxOf(lazy.get())->lineStart(10);
+        } else if (action == QLatin1String("insertabove")) {
+            start = boxOf(lazy.get())->lineStart(3);
+            inserted = QStringLiteral("gate\r\n\"s\" // x\r\nwait\r\n");
+        } else if (action == QLatin1String("editacross")) {
+            start = boxOf(lazy.get())->lineStart(5) + 3;
+            length = middle - start + 2;
+            inserted = QStringLiteral("\"");
+        } else { // editbelow
+            start = middle + 1;
+            length = 3;
+            inserted = QStringLiteral("// ");
+        }
+        lazy->setSelStart(start);
+        lazy->setSelLength(length);
+        lazy->setSelText(inserted);
+        expected = text.left(start) + inserted + text.mid(start + length);
+        QCOMPARE(lazy->Text(), expected);
+        while (lazy->IdleColouringPending())
+            QCoreApplication::processEvents();
+    }
+    QCOMPARE(codes(*lazy), fullColouring(expected));
 }
 
 QTEST_MAIN(tst_Colorizer)
