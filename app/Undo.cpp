@@ -108,7 +108,7 @@ UndoElement stateRecord(VEXA_RTBSyntax *editor)
     const EditSpan span = editor->LastEdit();
     UndoElement r;
     r.SelStart = editor->SelStart();
-    r.TextLen = qint32(editor->Text().size());
+    r.TextLen = qint32(editor->TextLength());
     r.Start = span.start;
     r.Removed = span.removed;
     r.Inserted = span.inserted;
@@ -238,7 +238,7 @@ void RecordUnchangedStep(VEXA_RTBSyntax *editor, int start)
         return;
     UndoElement r;
     r.SelStart = editor->SelStart();
-    r.TextLen = qint32(editor->Text().size());
+    r.TextLen = qint32(editor->TextLength());
     r.Start = start;
     M().History.record(r);
 }

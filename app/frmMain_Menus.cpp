@@ -194,7 +194,7 @@ void frmMain::buildMenuBar()
 void frmMain::funEdit_Click()
 {
     VEXA_RTBSyntax *e = VEXA_RTBSyntax1;
-    const bool anyText = !e->Text().isEmpty();
+    const bool anyText = e->TextLength() > 0;
     funSearch->setEnabled(anyText);
     funReplace->setEnabled(anyText);
     funGoTo->setEnabled(anyText);

@@ -364,18 +364,26 @@ QString frmMain::TypedWordBefore(int pos) const
 {
     if (pos <= 0)
         return QString();
-    // The text is shared, not copied; a line break ends every word, so the search stays in the
-    // caret's line.
-    const QString text = VEXA_RTBSyntax1->Text();
-    pos = qMin(pos, int(text.size()));
+    // Read backwards in small pieces (a key must not put the whole text together); a line break
+    // ends every word, so the search stays in the caret's line.
+    pos = qMin(pos, VEXA_RTBSyntax1->TextLength());
+    const auto ends = [](QChar ch) {
+        return ch == QLatin1Char('\t') || ch == QLatin1Char(' ') || ch == QLatin1Char('\n') || ch == QLatin1Char('\r');
+    };
+    QString word;
     int from = pos;
     while (from > 0) {
-        const QChar ch = text.at(from - 1);
-        if (ch == QLatin1Char('\t') || ch == QLatin1Char(' ') || ch == QLatin1Char('\n') || ch == QLatin1Char('\r'))
+        const int start = qMax(0, from - 64);
+        const QString piece = VEXA_RTBSyntax1->TextMid(start, from - start);
+        int i = int(piece.size());
+        while (i > 0 && !ends(piece.at(i - 1)))
+            --i;
+        word.prepend(QStringView(piece).mid(i));
+        if (i > 0)
             break;
-        --from;
+        from = start;
     }
-    return text.mid(from, pos - from);
+    return word;
 }
 
 void frmMain::subAutoComplete()

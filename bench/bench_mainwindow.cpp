@@ -272,7 +272,7 @@ double typeInMainWindow(frmMain *form, int pos, const QString &keys)
 {
     VEXA_RTBSyntax *e = form->VEXA_RTBSyntax1;
     QWidget *box = keyTarget(e);
-    const int length = int(e->Text().size());
+    const int length = e->TextLength();
     e->setSelStart(pos);
     e->setSelLength(0);
     settle();
@@ -285,7 +285,7 @@ double typeInMainWindow(frmMain *form, int pos, const QString &keys)
     }
     M().UndoRecording = false;
     e->setSelStart(pos);
-    e->setSelLength(int(e->Text().size()) - length);
+    e->setSelLength(e->TextLength() - length);
     e->setSelText(QString());
     M().UndoRecording = true;
     form->List4->hide();

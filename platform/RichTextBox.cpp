@@ -706,8 +706,13 @@ QString RichTextBox::normalizeLineEnds(const QString &text)
 QString RichTextBox::text() const
 {
     // The box keeps a CR LF copy that every edit updates in place, so that reading the text does
-    // not walk the whole document.
-    return m_text;
+    // not walk the whole document; the whole of it is put together once after each edit.
+    return m_text.toString();
+}
+
+QString RichTextBox::textMid(int start, int length) const
+{
+    return m_text.mid(start, length);
 }
 
 QString RichTextBox::docRangeText(int docFrom, int docTo) const
@@ -724,7 +729,7 @@ QString RichTextBox::docRangeText(int docFrom, int docTo) const
 void RichTextBox::setText(const QString &newText)
 {
     const QString docText = toDocText(newText);
-    EditSpan edit{0, m_text, QString()};
+    EditSpan edit{0, m_text.toString(), QString()};
     {
         QuietScope quiet(this);
         m_mirrorEdit = true;
@@ -735,7 +740,7 @@ void RichTextBox::setText(const QString &newText)
         setTextCursor(c);
     }
     m_text = fromDocText(document()->toRawText(), document()->blockCount() - 1);
-    edit.inserted = m_text;
+    edit.inserted = m_text.toString();
     reportEdit(std::move(edit));
 }
 
@@ -891,7 +896,7 @@ void RichTextBox::editSelection(const std::function<void(QTextCursor &)> &edit)
 
 void RichTextBox::replaceAll(const std::function<void(QTextCursor &)> &edit)
 {
-    EditSpan span{0, m_text, QString()};
+    EditSpan span{0, m_text.toString(), QString()};
     {
         QuietScope quiet(this);
         m_shownByFormat.clear();
@@ -901,7 +906,7 @@ void RichTextBox::replaceAll(const std::function<void(QTextCursor &)> &edit)
         setTextCursor(QTextCursor(document()));
     }
     m_text = fromDocText(document()->toRawText(), document()->blockCount() - 1);
-    span.inserted = m_text;
+    span.inserted = m_text.toString();
     reportEdit(std::move(span));
 }
 
@@ -1001,7 +1006,7 @@ void RichTextBox::onContentsChange(int from, int removed, int added)
     const int docEnd = document()->characterCount() - 1;
     EditSpan edit{start, m_text.mid(start, end - start), docRangeText(qMin(from, docEnd), qMin(from + added, docEnd))};
     if (!m_externalPending)
-        m_externalBase = m_text;
+        m_externalBase = m_text.toString();
     m_text.replace(start, end - start, edit.inserted);
     if (m_text.size() != textLength()) { // counts that do not fit the copy: read it afresh
         m_text = fromDocText(document()->toRawText(), document()->blockCount() - 1);
@@ -1026,7 +1031,7 @@ void RichTextBox::onTextChanged()
     if (m_externalMerged) {
         // Several changes in one: the span between the common beginning and end of the texts.
         const QString &a = m_externalBase;
-        const QString &b = m_text;
+        const QString b = m_text.toString();
         int head = 0;
         const int shorter = int(qMin(a.size(), b.size()));
         while (head < shorter && a.at(head) == b.at(head))

@@ -19,6 +19,8 @@
 // 4 Alt), KeyPress (character code) and KeyUp go to the listener, whose arguments are passed by
 // reference; a code set to 0 cancels the key, a changed code is honoured.
 
+#include "platform/GapText.h"
+
 #include <QString>
 #include <QWidget>
 #include <QStringView>
@@ -92,6 +94,7 @@ public:
     QString text() const;                 // lines end in CR LF
     void setText(const QString &text);    // caret to 0; reports SelChange (if it moved) and Change
     int textLength() const;               // length of text() without building it
+    QString textMid(int start, int length) const; // a piece of text(), without building it
 
     int selStart() const;
     int selLength() const;
@@ -394,8 +397,9 @@ private:
     mutable const QMimeData *m_ownDrag = nullptr;
     bool m_inMouseMove = false;
     int m_maxLength = 0;
-    // The text with CR LF line breaks, kept equal to the document's by every edit.
-    QString m_text;
+    // The text with CR LF line breaks, kept equal to the document's by every edit. Typing edits
+    // it where the last edit was, so it keeps a gap there (no whole-text move per keystroke).
+    GapText m_text;
     bool m_mirrorEdit = false; // a pipeline edit, whose change the copy follows by itself
 
     // Text that typing may insert over the selection (or over `replaced` positions) without

@@ -84,6 +84,16 @@ QString VEXA_RTBSyntax::Text() const
     return rtb->text();
 }
 
+int VEXA_RTBSyntax::TextLength() const
+{
+    return rtb->textLength();
+}
+
+QString VEXA_RTBSyntax::TextMid(int start, int length) const
+{
+    return rtb->textMid(start, length);
+}
+
 void VEXA_RTBSyntax::setText(const QString &New_Text)
 {
     {

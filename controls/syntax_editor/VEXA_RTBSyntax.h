@@ -184,6 +184,10 @@ public:
     EditSpan LastEdit() const;
     QString Text() const;
     void setText(const QString &New_Text);
+    // The length of Text() and a piece of it, without putting the whole text together (the
+    // typing path reads these, never the whole text).
+    int TextLength() const;
+    QString TextMid(int start, int length) const;
     int SelStart() const;
     void setSelStart(int New_SelStart);
     int SelLength() const;
