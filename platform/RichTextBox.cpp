@@ -20,6 +20,7 @@
 #include <QTextDocumentFragment>
 #include <QPrinter>
 #include <QTextFragment>
+#include <QTextLayout>
 
 namespace {
 
@@ -323,7 +324,102 @@ constexpr int kWholeReadShareDivisor = 4;
 // lines between them.
 constexpr int kWalkLimit = 4096;
 
+// A batch of at least this many runs is held by the blocks (see m_colourOverlay); fewer runs (the
+// colouring of a typed line) go into the document's formats at once.
+constexpr size_t kOverlayRuns = 64;
+// A run over more than this many line breaks (the normal colour given to a whole new text in one
+// step) is still written into the document: one format change over many lines costs less there.
+constexpr int kDirectRunBreaks = 16;
+
+// The colours a block shows, held for it until they are settled into the document.
+struct ColourOverlay : QTextBlockUserData {
+    std::vector<RichTextBox::ShownColour> shown;
+    bool toDraw = false; // its layout is still to be given the colours
+};
+
+ColourOverlay *overlayOf(const QTextBlock &block)
+{
+    return static_cast<ColourOverlay *>(block.userData());
+}
+
+// Gives [from, to) of the pieces the colour; neighbours of one colour are joined.
+void paintPieces(std::vector<RichTextBox::ShownColour> &pieces, int from, int to, qint64 colour,
+                 std::vector<RichTextBox::ShownColour> &scratch)
+{
+    scratch.clear();
+    auto add = [&](int len, qint64 c) {
+        if (len <= 0)
+            return;
+        if (!scratch.empty() && scratch.back().colour == c)
+            scratch.back().length += len;
+        else
+            scratch.push_back({len, c});
+    };
+    int pos = 0;
+    for (const RichTextBox::ShownColour &p : pieces) { // before the range
+        add(qMin(pos + p.length, from) - pos, p.colour);
+        pos += p.length;
+    }
+    add(to - from, colour);
+    pos = 0;
+    for (const RichTextBox::ShownColour &p : pieces) { // after it
+        add(pos + p.length - qMax(pos, to), p.colour);
+        pos += p.length;
+    }
+    pieces.swap(scratch);
+}
+
 } // namespace
+
+void RichTextBox::settleColours(int docFrom, int docTo) const
+{
+    if (!m_colourOverlay)
+        return;
+    auto *self = const_cast<RichTextBox *>(this);
+    QTextDocument *doc = document();
+    const QuietScope quiet(self);
+    QTextCursor c(doc);
+    bool editing = false;
+    QTextCharFormat fmt;
+    for (QTextBlock b = doc->findBlock(qMax(0, docFrom)); b.isValid() && b.position() <= docTo; b = b.next()) {
+        ColourOverlay *o = overlayOf(b);
+        if (!o)
+            continue;
+        if (!editing) {
+            c.beginEditBlock();
+            editing = true;
+        }
+        const std::vector<ShownColour> shown = std::move(o->shown);
+        b.setUserData(nullptr);
+        b.layout()->clearFormats();
+        int pos = b.position();
+        for (const ShownColour &p : shown) {
+            if (p.colour >= 0) {
+                c.setPosition(pos);
+                c.setPosition(pos + p.length, QTextCursor::KeepAnchor);
+                fmt.setForeground(QBrush(QColor::fromRgba(QRgb(p.colour))));
+                c.mergeCharFormat(fmt);
+            }
+            pos += p.length;
+        }
+    }
+    if (editing)
+        c.endEditBlock();
+}
+
+void RichTextBox::settleAllColours() const
+{
+    if (!m_colourOverlay)
+        return;
+    settleColours(0, document()->characterCount());
+    m_colourOverlay = false;
+}
+
+void RichTextBox::settleSelectionColours() const
+{
+    const QTextCursor c = textCursor();
+    settleColours(c.selectionStart(), c.selectionEnd());
+}
 
 qint64 RichTextBox::shownOfFragment(const QTextFragment &f) const
 {
@@ -345,6 +441,12 @@ qint64 RichTextBox::shownOfFragment(const QTextFragment &f) const
 
 void RichTextBox::shownOfBlock(const QTextBlock &block, std::vector<ShownColour> &out) const
 {
+    if (m_colourOverlay) {
+        if (const ColourOverlay *o = overlayOf(block)) {
+            out = o->shown;
+            return;
+        }
+    }
     out.clear();
     const int n = block.length() - 1;
     int offset = 0;
@@ -429,6 +531,105 @@ void RichTextBox::applyForeground(const std::vector<ColourRun> &runs)
         }
         return docStart + qMin(pos - modelStart, block.length() - 1);
     };
+    if (runs.size() >= kOverlayRuns) {
+        // Held by the blocks and drawn through their layouts.
+        c.endEditBlock();
+        int dirtyFrom = -1;
+        int dirtyTo = -1;
+        std::vector<std::pair<QTextBlock, int>> toDraw; // the blocks given colours (and where), each once
+        std::vector<ShownColour> scratch;
+        auto flush = [&](const QTextBlock &b, int bPos) {
+            ColourOverlay *o = overlayOf(b);
+            if (!o)
+                return; // its colours were written over
+            o->toDraw = false;
+            QList<QTextLayout::FormatRange> ranges;
+            int pos = 0;
+            for (const ShownColour &p : o->shown) {
+                if (p.colour >= 0) {
+                    QTextLayout::FormatRange fr;
+                    fr.start = pos;
+                    fr.length = p.length;
+                    fr.format.setForeground(QBrush(QColor::fromRgba(QRgb(p.colour))));
+                    ranges.append(fr);
+                }
+                pos += p.length;
+            }
+            b.layout()->setFormats(ranges);
+            if (dirtyFrom < 0 || bPos < dirtyFrom)
+                dirtyFrom = bPos;
+            dirtyTo = qMax(dirtyTo, bPos + b.length());
+        };
+        for (const ColourRun &r : runs) {
+            if (r.length <= 0)
+                continue;
+            const int from = toDoc(r.start);
+            const QTextBlock first = block; // holds `from`, at docStart
+            const int firstPos = docStart;
+            const int to = toDoc(r.start + qMin(r.length, length - r.start));
+            if (to <= from)
+                continue;
+            const QTextBlock last = block;
+            if (last != first && last.blockNumber() - first.blockNumber() > kDirectRunBreaks) {
+                // The blocks it covers whole lose the colours they hold; those at its ends keep
+                // theirs outside it.
+                settleColours(from, from);
+                settleColours(to, to);
+                if (m_colourOverlay) {
+                    for (QTextBlock b = first.next(); b.isValid() && b != last; b = b.next()) {
+                        if (overlayOf(b)) {
+                            b.setUserData(nullptr);
+                            b.layout()->clearFormats();
+                        }
+                    }
+                }
+                QTextCursor d(doc);
+                d.setPosition(from);
+                d.setPosition(to, QTextCursor::KeepAnchor);
+                QTextCharFormat f;
+                f.setForeground(QBrush(QColor::fromRgba(r.colour)));
+                d.mergeCharFormat(f);
+                continue;
+            }
+            int bPos = firstPos;
+            for (QTextBlock b = first; b.isValid() && bPos < to; bPos += b.length(), b = b.next()) {
+                const int n = b.length() - 1;
+                const int s = qMax(0, from - bPos);
+                const int e = qMin(n, to - bPos);
+                if (e <= s)
+                    continue;
+                ColourOverlay *o = overlayOf(b);
+                if (!o) {
+                    std::vector<ShownColour> shown;
+                    shownOfBlock(b, shown);
+                    o = new ColourOverlay;
+                    o->shown = std::move(shown);
+                    b.setUserData(o);
+                    m_colourOverlay = true;
+                }
+                paintPieces(o->shown, s, e, qint64(r.colour), scratch);
+                if (!o->toDraw) {
+                    o->toDraw = true;
+                    toDraw.push_back({b, bPos});
+                }
+            }
+        }
+        for (const auto &d : toDraw)
+            flush(d.first, d.second);
+        if (dirtyFrom >= 0)
+            doc->markContentsDirty(dirtyFrom, dirtyTo - dirtyFrom);
+        c.beginEditBlock(); // ended by the guard
+        return;
+    }
+    {
+        int lo = length;
+        int hi = 0;
+        for (const ColourRun &r : runs) {
+            lo = qMin(lo, r.start);
+            hi = qMax(hi, r.start + r.length);
+        }
+        settleColours(toDocPos(lo), toDocPos(hi));
+    }
     QTextCharFormat fmt;
     for (const ColourRun &r : runs) {
         if (r.length <= 0)
@@ -574,6 +775,7 @@ QVariant selProtected(const QTextCursor &c)
 QVariant RichTextBox::selFormat(SelFormat what) const
 {
     beforeFormatAccess();
+    settleSelectionColours();
     const QTextCursor c = textCursor();
     switch (what) {
     case SelFormat::Alignment: return richformat::selAlignment(c);
@@ -597,6 +799,7 @@ QVariant RichTextBox::selFormat(SelFormat what) const
 bool RichTextBox::setSelFormat(SelFormat what, const QVariant &value)
 {
     beforeFormatAccess();
+    settleSelectionColours();
     bool ok = true;
     {
         QuietScope quiet(this);
@@ -644,12 +847,14 @@ bool RichTextBox::setSelTab(int index, int twips)
 QByteArray RichTextBox::rtf() const
 {
     beforeFormatAccess();
+    settleAllColours();
     return rtf::write(*document());
 }
 
 QByteArray RichTextBox::selRtf() const
 {
     beforeFormatAccess();
+    settleSelectionColours();
     const QTextCursor c = textCursor();
     return rtf::write(*document(), c.selectionStart(), c.selectionEnd());
 }
@@ -673,6 +878,7 @@ void RichTextBox::loadPlainText(const QString &text)
 void RichTextBox::print(QPrinter *printer) const
 {
     beforeFormatAccess();
+    settleAllColours();
     const QTextCursor c = textCursor();
     QTextDocument doc;
     doc.setDefaultFont(font());
@@ -734,6 +940,7 @@ void RichTextBox::setText(const QString &newText)
         QuietScope quiet(this);
         m_mirrorEdit = true;
         m_shownByFormat.clear();
+        m_colourOverlay = false; // the blocks that held colours go
         m_view->setPlainText(docText);
         m_mirrorEdit = false;
         QTextCursor c(document());
@@ -829,6 +1036,7 @@ void RichTextBox::setSelText(const QString &newText)
     const QString docText = toDocText(newText);
     if (docText.isEmpty() && !c.hasSelection())
         return;
+    settleColours(c.selectionStart(), c.selectionEnd());
     const int start = toModelPos(c.selectionStart());
     const int removed = toModelPos(c.selectionEnd()) - start;
     {
@@ -852,6 +1060,7 @@ void RichTextBox::replaceRange(int from, int to, const QString &text, int anchor
     from = toModelPos(docFrom);
     to = toModelPos(docTo);
     EditSpan edit{from, m_text.mid(from, to - from), text};
+    settleColours(docFrom, docTo);
     {
         QuietScope quiet(this);
         QTextCursor c(document());
@@ -874,6 +1083,7 @@ void RichTextBox::replaceRange(int from, int to, const QString &text, int anchor
 
 void RichTextBox::editSelection(const std::function<void(QTextCursor &)> &edit)
 {
+    settleSelectionColours();
     QTextCursor c = textCursor();
     const int start = toModelPos(c.selectionStart());
     const int removed = toModelPos(c.selectionEnd()) - start;
@@ -900,6 +1110,7 @@ void RichTextBox::replaceAll(const std::function<void(QTextCursor &)> &edit)
     {
         QuietScope quiet(this);
         m_shownByFormat.clear();
+        m_colourOverlay = false; // the blocks that held colours go
         m_view->setPlainText(QString());
         QTextCursor c(document());
         edit(c);
@@ -1492,6 +1703,7 @@ void RichTextBox::insertFromMimeData(const QMimeData *source)
 
 QMimeData *RichTextBox::createMimeDataFromSelection() const
 {
+    settleSelectionColours(); // Qt may take the selection away after a drag
     auto *data = new QMimeData;
     data->setText(selText());
     if (m_inMouseMove)

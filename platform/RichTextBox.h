@@ -391,6 +391,14 @@ private:
     // up yet, -1: none of its own). A document's formats keep their index until it is emptied.
     mutable std::vector<qint64> m_shownByFormat;
     qint64 shownOfFragment(const QTextFragment &f) const;
+    // Colours given in large batches are held by the blocks they fall in and drawn through the
+    // blocks' layouts, not written into the document's character formats (which costs far more).
+    // They are written into the document (settled) before anything reads or changes the formats or
+    // the text there. m_colourOverlay: some block may hold such colours.
+    mutable bool m_colourOverlay = false;
+    void settleColours(int docFrom, int docTo) const;
+    void settleAllColours() const;
+    void settleSelectionColours() const;
     void shownOfBlock(const QTextBlock &block, std::vector<ShownColour> &out) const;
     bool m_pressInside = false;
     // The data of a drag that started in this box, while that drag runs.

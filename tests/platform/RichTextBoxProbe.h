@@ -23,8 +23,17 @@ struct RichTextBoxProbe
     static QWidget *viewport(const RichTextBox &box) { return box.viewport(); }
     static void editSelection(RichTextBox &box, const std::function<void(QTextCursor &)> &edit) { box.editSelection(edit); }
     static void replaceAll(RichTextBox &box, const std::function<void(QTextCursor &)> &edit) { box.replaceAll(edit); }
-    static QTextDocument *document(const RichTextBox &box) { return box.document(); }
-    static QTextCursor textCursor(const RichTextBox &box) { return box.textCursor(); }
+    // The document with every colour the box shows written into its formats.
+    static QTextDocument *document(const RichTextBox &box)
+    {
+        box.settleAllColours();
+        return box.document();
+    }
+    static QTextCursor textCursor(const RichTextBox &box)
+    {
+        box.settleAllColours();
+        return box.textCursor();
+    }
     static QScrollBar *verticalScrollBar(const RichTextBox &box) { return box.verticalScrollBar(); }
     static QScrollBar *horizontalScrollBar(const RichTextBox &box) { return box.horizontalScrollBar(); }
 

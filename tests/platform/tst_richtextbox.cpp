@@ -77,6 +77,7 @@ private slots:
     void keysWithoutUsKeyCode();
     void selectionEndingAfterCr();
     void foregroundRunsAndShownColours();
+    void largeColourBatchReadsAsSmallOnes();
     void viewFollowsTheBox();
 };
 
@@ -631,6 +632,80 @@ void tst_RichTextBox::foregroundRunsAndShownColours()
     });
     QCOMPARE(seen, QStringList({"1@5:de/11", "2@9:/", "3@11:fgh/111"}));
     QCOMPARE(box.text(), QStringLiteral("abc\r\nde\r\n\r\nfgh"));
+}
+
+// Colours given in one large batch show and read back exactly as the same colours given a few at a
+// time: the shown colours, the selection's colour, RTF, the painted text, and after an edit and a
+// colour set by the user.
+void tst_RichTextBox::largeColourBatchReadsAsSmallOnes()
+{
+    QStringList lines;
+    for (int i = 0; i < 60; ++i)
+        lines << QStringLiteral("word%1 more text").arg(i);
+    const QString text = lines.join(QStringLiteral("\r\n"));
+    const QRgb red = qRgb(255, 0, 0);
+    const QRgb green = qRgb(0, 160, 0);
+    std::vector<RichTextBox::ColourRun> runs;
+    for (int i = 0; i < 60; ++i) {
+        const int start = text.indexOf(QStringLiteral("word%1 ").arg(i));
+        runs.push_back({start, 4, red});
+        runs.push_back({start + 2, 8, green}); // over part of the red and the space after
+    }
+    runs.push_back({0, 40, red}); // over two lines and their break, over the runs before
+    QWidget window;
+    RichTextBox large(&window);
+    RichTextBox small(&window);
+    large.setGeometry(0, 0, 400, 300);
+    small.setGeometry(0, 300, 400, 300);
+    window.resize(400, 600);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    large.setText(text);
+    small.setText(text);
+    large.applyForeground(runs);
+    for (size_t i = 0; i < runs.size(); i += 7)
+        small.applyForeground(std::vector<RichTextBox::ColourRun>(runs.begin() + long(i), runs.begin() + long(qMin(runs.size(), i + 7))));
+    auto shown = [](const RichTextBox &box) {
+        QStringList out;
+        for (int l = 0; l < box.lineCount(); ++l) {
+            QString line;
+            for (const RichTextBox::ShownColour &p : box.shownForeground(l))
+                line += QStringLiteral("%1:%2 ").arg(p.length).arg(p.colour, 0, 16);
+            out << line;
+        }
+        return out;
+    };
+    QCOMPARE(shown(large), shown(small));
+    // The painted text shows the colours.
+    auto pixels = [](RichTextBox &box, QRgb colour) {
+        const QImage img = RichTextBoxProbe::viewport(box)->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                n += img.pixel(x, y) == colour;
+        return n;
+    };
+    QVERIFY(pixels(large, green) > 0);
+    QCOMPARE(pixels(large, green), pixels(small, green));
+    QCOMPARE(pixels(large, red), pixels(small, red));
+    // The selection's colour and RTF.
+    for (RichTextBox *box : {&large, &small}) {
+        box->setSelStart(int(text.indexOf(QStringLiteral("word7 "))));
+        box->setSelLength(2);
+    }
+    QCOMPARE(large.selFormat(RichTextBox::SelFormat::Color), small.selFormat(RichTextBox::SelFormat::Color));
+    QVERIFY(!large.selFormat(RichTextBox::SelFormat::Color).isNull());
+    QCOMPARE(large.selRtf(), small.selRtf());
+    // An edit inside a coloured line, then a colour the user sets.
+    for (RichTextBox *box : {&large, &small}) {
+        box->setSelStart(int(text.indexOf(QStringLiteral("word9 "))) + 3);
+        box->setSelText(QStringLiteral("xy"));
+        box->setSelStart(int(text.indexOf(QStringLiteral("word20 "))));
+        box->setSelLength(9);
+        QVERIFY(box->setSelFormat(RichTextBox::SelFormat::Color, 0xFF0000u));
+    }
+    QCOMPARE(shown(large), shown(small));
+    QCOMPARE(large.rtf(), small.rtf());
 }
 
 // The view inside the box takes the box's palette, font, size and focus.
