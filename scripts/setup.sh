@@ -4,7 +4,7 @@
 set -euo pipefail
 
 # libbenchmark-dev (the benchmarks) is optional: the build leaves the benchmarks out without it.
-packages=(cmake make g++ qt6-base-dev libqt6sql6-sqlite)
+packages=(cmake make g++ qt6-base-dev libqt6sql6-sqlite fonts-dejavu-core)
 if [ "${TORVALE_WITH_XVFB:-0}" = 1 ]; then
   packages+=(xvfb xauth)
 fi
