@@ -164,6 +164,11 @@ void frmOptions::build()
         l->setTextFormat(Qt::PlainText);
         return l;
     };
+    auto edit = [&](QWidget *parent, const char *name) {
+        auto *e = new QLineEdit(parent);
+        e->setObjectName(QLatin1String(name));
+        return e;
+    };
     auto help = [&](QWidget *parent, const char *name, int left, int top) {
         QPushButton *b = button(parent, name, QStringLiteral("?"));
         QFont bold = b->font();
@@ -187,8 +192,7 @@ void frmOptions::build()
     Label3->setWordWrap(true);
     Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     place(Label3, 240, pageTop(580), 1815, 615);
-    Text1 = new QLineEdit(general);
-    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1 = edit(general, "Text1");
     place(Text1, 2040, pageTop(530), 4695, 285);
     Command3 = button(general, "Command3", QStringLiteral("Browse"));
     place(Command3, 6720, pageTop(480), 1095, 375);
@@ -200,8 +204,7 @@ void frmOptions::build()
     Command14 = help(general, "Command14", 4560, 840);
     Check6 = check(general, "Check6", check6Caption(QString()));
     place(Check6, 240, pageTop(1320), 3975, 195);
-    txtAutoBackupMins = new QLineEdit(general);
-    txtAutoBackupMins->setObjectName(QStringLiteral("txtAutoBackupMins"));
+    txtAutoBackupMins = edit(general, "txtAutoBackupMins");
     txtAutoBackupMins->setMaxLength(2);
     txtAutoBackupMins->setAlignment(Qt::AlignCenter);
     txtAutoBackupMins->setContextMenuPolicy(Qt::NoContextMenu);
@@ -289,14 +292,12 @@ void frmOptions::build()
     fontPage->setObjectName(QStringLiteral("Font"));
     Label8 = label(fontPage, "Label8", QStringLiteral("Name"));
     place(Label8, 1800, pageTop(1230), 555, 255);
-    txtFontName = new QLineEdit(fontPage);
-    txtFontName->setObjectName(QStringLiteral("txtFontName"));
+    txtFontName = edit(fontPage, "txtFontName");
     txtFontName->setReadOnly(true);
     place(txtFontName, 2400, pageTop(1200), 2415, 315);
     Label9 = label(fontPage, "Label9", QStringLiteral("Size"));
     place(Label9, 1800, pageTop(1590), 555, 255);
-    txtFontSize = new QLineEdit(fontPage);
-    txtFontSize->setObjectName(QStringLiteral("txtFontSize"));
+    txtFontSize = edit(fontPage, "txtFontSize");
     txtFontSize->setReadOnly(true);
     place(txtFontSize, 2400, pageTop(1560), 495, 315);
     Command10 = button(fontPage, "Command10", QStringLiteral("Select Font"));

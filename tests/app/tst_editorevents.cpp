@@ -2,25 +2,16 @@
 // list keys, Enter, Tab, the bracket keys, the status bar and the dialog captions, driven through
 // the real control.
 
-#include "app/Module1.h"
-#include "controls/syntax_editor/EditorBox.h"
-#include "app/frmMain.h"
-#include "controls/syntax_editor/VEXA_RTBSyntax.h"
-#include "platform/AppPath.h"
-#include "platform/Dialogs.h"
 #include "support/ScriptedDialogs.h"
+#include "MainWindowFixture.h"
+#include "controls/syntax_editor/EditorBox.h"
 #include "platform/RichTextBox.h"
-#include "platform/SettingsStore.h"
 
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QListWidget>
-#include <QTemporaryDir>
 #include <QTimer>
-#include <QtTest>
 
-class tst_EditorEvents : public QObject
+class tst_EditorEvents : public QObject, private MainWindowFixture
 {
     Q_OBJECT
 
@@ -48,26 +39,7 @@ private slots:
     void selChangeShowsTheLine();
 
 private:
-    void setOption(const char *key, const QString &value)
-    {
-        settings::SaveSetting(QStringLiteral("Torvale"), QStringLiteral("Options"), QString::fromLatin1(key), value);
-    }
-    void start()
-    {
-        m_frm.reset(new frmMain);
-        m_frm->EndProgram = []() {};
-        m_frm->Form_Load();
-    }
-    frmMain &w() { return *m_frm; }
-    VEXA_RTBSyntax *editor() { return m_frm->VEXA_RTBSyntax1; }
     RichTextBox *box() { return boxOf(m_frm->VEXA_RTBSyntax1); }
-    // A text with a selection, put in place without going through the keys.
-    void place(const QString &text, int selStart, int selLength)
-    {
-        editor()->setText(text);
-        editor()->setSelStart(selStart);
-        editor()->setSelLength(selLength);
-    }
     // The completion list as a completion leaves it: shown with the given entries.
     void offer(const QStringList &entries, int row)
     {
@@ -77,43 +49,16 @@ private:
         w().List4->show();
         w().Picture2->show();
     }
-
-    QScopedPointer<QTemporaryDir> m_tmp;
-    QScopedPointer<ScriptedDialogs> m_dialogs;
-    QScopedPointer<frmMain> m_frm;
 };
 
 void tst_EditorEvents::init()
 {
-    resetModule1();
-    InitProgramState();
-    m_tmp.reset(new QTemporaryDir);
-    QVERIFY(m_tmp->isValid());
-    QVERIFY(QDir(m_tmp->path()).mkpath(QStringLiteral("prog/Backups")));
-    settings::useStoreFile(m_tmp->filePath(QStringLiteral("settings.ini")));
-    apppath::setPath(m_tmp->filePath(QStringLiteral("prog")));
-    // The program folder holds the built reference database.
-    QFile::copy(QStringLiteral(TORVALE_PROGRAM_DIR "/scriptref.mdb"), m_tmp->filePath(QStringLiteral("prog/scriptref.mdb")));
-    setOption("GetPreset", QStringLiteral("0"));
-    setOption("AutoIndent", QStringLiteral("0"));
-    setOption("AutoBlockIndent", QStringLiteral("0"));
-    setOption("TypeOther", QStringLiteral("0"));
-    setOption("AutoComplete", QStringLiteral("0"));
-    setOption("AutoBackup", QStringLiteral("0"));
-    setOption("AutoBackupMins", QStringLiteral("3"));
-    setOption("WolfDir", m_tmp->path());
-    setOption("ShowTreeView", QStringLiteral("-1"));
-    m_dialogs.reset(new ScriptedDialogs);
-    start();
+    startMainWindow();
 }
 
 void tst_EditorEvents::cleanup()
 {
-    m_frm.reset();
-    m_dialogs.reset();
-    apppath::setPath(QString());
-    settings::useStoreFile(QString());
-    m_tmp.reset();
+    stopMainWindow();
 }
 
 // ---------------------------------------------------------------------------------------------

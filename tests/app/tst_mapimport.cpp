@@ -87,6 +87,12 @@ private slots:
 private:
     void start();
     QString wolf() const { return m_tmp->filePath(QStringLiteral("maps")); }
+    // The names of the map `name` (in the maps folder) imported into the main window.
+    void importMap(const QString &name)
+    {
+        m_frm->MapName = name;
+        m_frm->ImportMapNames();
+    }
 
     QScopedPointer<QTemporaryDir> m_tmp;
     QScopedPointer<ScriptedDialogs> m_dialogs;
@@ -285,8 +291,7 @@ void tst_MapImport::treeAndDoubleClick()
     start();
     m_frm->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_frm.data()));
-    m_frm->MapName = QStringLiteral("oasis.map");
-    m_frm->ImportMapNames();
+    importMap(QStringLiteral("oasis.map"));
     QCOMPARE(m_frm->txtError->count(), 0);
     QCOMPARE(items(m_frm->List1).size(), 4);
     QCOMPARE(treeTexts(m_frm->TreeView2),
@@ -327,8 +332,7 @@ void tst_MapImport::doubleClickOnAClassNodeInsertsNothing()
     start();
     m_frm->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_frm.data()));
-    m_frm->MapName = QStringLiteral("oasis.map");
-    m_frm->ImportMapNames();
+    importMap(QStringLiteral("oasis.map"));
     QTreeWidgetItem *root = m_frm->TreeView2->topLevelItem(0);
     QVERIFY(root);
     const QPoint at = m_frm->TreeView2->visualItemRect(root).center();
@@ -350,8 +354,7 @@ void tst_MapImport::doubleClickWithAnotherButtonInsertsNothing()
     start();
     m_frm->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_frm.data()));
-    m_frm->MapName = QStringLiteral("oasis.map");
-    m_frm->ImportMapNames();
+    importMap(QStringLiteral("oasis.map"));
     QTreeWidgetItem *root = m_frm->TreeView2->topLevelItem(0);
     QVERIFY(root);
     root->setExpanded(true);
@@ -367,12 +370,10 @@ void tst_MapImport::missingMapFile()
 {
     QVERIFY(writeBytes(QDir(wolf()).filePath(QStringLiteral("oasis.map")), kDoor));
     start();
-    m_frm->MapName = QStringLiteral("oasis.map");
-    m_frm->ImportMapNames();
+    importMap(QStringLiteral("oasis.map"));
     QCOMPARE(m_frm->TreeView2->topLevelItemCount(), 1);
 
-    m_frm->MapName = QStringLiteral("radar.map");
-    m_frm->ImportMapNames();
+    importMap(QStringLiteral("radar.map"));
     QCOMPARE(m_frm->TreeView2->topLevelItemCount(), 0);
     QCOMPARE(m_frm->txtError->count(), 1);
     const QString line = m_frm->txtError->item(0)->text();
@@ -388,12 +389,10 @@ void tst_MapImport::damagedMapLeavesNoNamesOfTheMapBefore()
     QVERIFY(writeBytes(QDir(wolf()).filePath(QStringLiteral("radar.map")),
                        "// entity 1\r\n{\r\n\"classname\" \"func_door\"\r\n\"targetname\" \"gate\r\n}\r\n"));
     start();
-    m_frm->MapName = QStringLiteral("oasis.map");
-    m_frm->ImportMapNames();
+    importMap(QStringLiteral("oasis.map"));
     QCOMPARE(m_frm->List1->count(), 2);
 
-    m_frm->MapName = QStringLiteral("radar.map");
-    m_frm->ImportMapNames();
+    importMap(QStringLiteral("radar.map"));
     QCOMPARE(m_frm->TreeView2->topLevelItemCount(), 0);
     QCOMPARE(m_frm->List1->count(), 0);
     QCOMPARE(m_frm->List2->count(), 0);
@@ -403,8 +402,7 @@ void tst_MapImport::damagedMapLeavesNoNamesOfTheMapBefore()
 
     // A map that is a folder cannot be read either.
     QVERIFY(QDir().mkpath(QDir(wolf()).filePath(QStringLiteral("dir.map"))));
-    m_frm->MapName = QStringLiteral("dir.map");
-    m_frm->ImportMapNames();
+    importMap(QStringLiteral("dir.map"));
     QCOMPARE(m_frm->txtError->count(), 2);
 }
 

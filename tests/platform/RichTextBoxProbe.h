@@ -6,6 +6,7 @@
 
 #include <QMimeData>
 #include <QScrollBar>
+#include <QTextCharFormat>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -83,5 +84,18 @@ struct RichTextBoxProbe
         ins.setPosition(box.toDocPos(at));
         ins.insertText(text);
         c.endEditBlock();
+    }
+
+    // A foreground colour laid over the CR LF range [from, to) in a quiet scope: a change of
+    // formats only, which the box reports to nobody.
+    static void recolourQuietly(RichTextBox &box, int from, int to, const QColor &colour)
+    {
+        RichTextBox::QuietScope quiet(&box);
+        QTextCursor c(box.document());
+        c.setPosition(box.toDocPos(from));
+        c.setPosition(box.toDocPos(to), QTextCursor::KeepAnchor);
+        QTextCharFormat f;
+        f.setForeground(colour);
+        c.mergeCharFormat(f);
     }
 };

@@ -363,11 +363,6 @@ void tst_RichTextBox::textFollowsEveryKindOfEdit()
     // The text the box hands out is kept up to date edit by edit; it must always equal the
     // document's own text, whatever changed it.
     RichTextBox box;
-    auto documentText = [&box]() {
-        QString raw = RichTextBoxProbe::document(box)->toRawText();
-        raw.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
-        return raw;
-    };
     QRandomGenerator rng(20261219);
     const QStringList pieces = {"a", "wait 50", "\r\n", "\n\t{", "}\r", "\u00e9\u2029x", ""};
     box.setText(QStringLiteral("game_manager\r\n{\r\n}"));
@@ -395,13 +390,7 @@ void tst_RichTextBox::textFollowsEveryKindOfEdit()
             RichTextBoxProbe::editSelection(box, [](QTextCursor &c) { c.insertText(QString(c.selectedText().size(), QLatin1Char('z'))); });
             break;
         case 6: { // a format change only
-            RichTextBox::QuietScope quiet(&box);
-            QTextCursor c(RichTextBoxProbe::document(box));
-            c.setPosition(box.toDocPos(qMin(a, b)));
-            c.setPosition(box.toDocPos(qMax(a, b)), QTextCursor::KeepAnchor);
-            QTextCharFormat f;
-            f.setForeground(step % 2 ? Qt::red : Qt::blue);
-            c.mergeCharFormat(f);
+            RichTextBoxProbe::recolourQuietly(box, qMin(a, b), qMax(a, b), step % 2 ? Qt::red : Qt::blue);
             break;
         }
         default: { // a change from outside the pipeline
@@ -411,7 +400,7 @@ void tst_RichTextBox::textFollowsEveryKindOfEdit()
             break;
         }
         }
-        QCOMPARE(box.text(), documentText());
+        QCOMPARE(box.text(), RichTextBoxProbe::documentText(box));
         QCOMPARE(box.textLength(), int(box.text().size()));
     }
     RichTextBoxProbe::replaceAll(box, [](QTextCursor &c) { c.insertText(QStringLiteral("one\ntwo")); });

@@ -360,13 +360,7 @@ void tst_RichTextBoxEdits::randomEditsReplay()
             break;
         case 7: // formats only, reported by nobody
         {
-            RichTextBox::QuietScope quiet(&box);
-            QTextCursor c(RichTextBoxProbe::document(box));
-            c.setPosition(box.toDocPos(qMin(a, b)));
-            c.setPosition(box.toDocPos(qMax(a, b)), QTextCursor::KeepAnchor);
-            QTextCharFormat f;
-            f.setForeground(step % 2 ? Qt::red : Qt::blue);
-            c.mergeCharFormat(f);
+            RichTextBoxProbe::recolourQuietly(box, qMin(a, b), qMax(a, b), step % 2 ? Qt::red : Qt::blue);
             break;
         }
         case 8: // Qt's own edit around the pipeline
