@@ -90,6 +90,7 @@ struct RichTextBoxProbe
     // formats only, which the box reports to nobody.
     static void recolourQuietly(RichTextBox &box, int from, int to, const QColor &colour)
     {
+        box.settleAllColours();
         RichTextBox::QuietScope quiet(&box);
         QTextCursor c(box.document());
         c.setPosition(box.toDocPos(from));
