@@ -47,6 +47,7 @@ struct Fixture {
     std::unique_ptr<VEXA_RTBSyntax> editor;
     std::unique_ptr<QPlainTextEdit> plainView;
     std::unique_ptr<QPlainTextEdit> scannerView;
+    std::unique_ptr<QPlainTextEdit> bareView; // nothing colours it
     PlainHighlighter *plain = nullptr;
     ScannerHighlighter *scanner = nullptr;
     QString pasteChunk;
@@ -87,6 +88,7 @@ Fixture &fixture(int lines)
         f.scannerView = view();
         f.scanner = new ScannerHighlighter(f.scannerView->document());
         f.scanner->rehighlight();
+        f.bareView = view();
 
         f.pasteChunk = ScriptGenerator(7u).generate(100);
         settle();
@@ -254,10 +256,12 @@ void BM_LoadScript(benchmark::State &state)
     const QString plainText = f.plainView->toPlainText();
     f.plainView->show();
     f.scannerView->show();
+    f.bareView->show();
     settle();
     double ours = 0;
     double plain = 0;
     double scanner = 0;
+    double bare = 0;
     auto load = [&](auto &&set) {
         const auto t0 = Clock::now();
         set();
@@ -270,14 +274,17 @@ void BM_LoadScript(benchmark::State &state)
         ours += t;
         plain += load([&] { f.plainView->setPlainText(plainText); });
         scanner += load([&] { f.scannerView->setPlainText(plainText); });
+        bare += load([&] { f.bareView->setPlainText(plainText); });
     }
     f.plainView->hide();
     f.scannerView->hide();
+    f.bareView->hide();
     const double n = double(state.iterations());
     state.counters["plain_ms"] = benchmark::Counter(plain * 1e3 / n);
     state.counters["vs_plain"] = benchmark::Counter(ours / plain);
     state.counters["scanner_ms"] = benchmark::Counter(scanner * 1e3 / n);
     state.counters["vs_scanner"] = benchmark::Counter(ours / scanner);
+    state.counters["uncoloured_ms"] = benchmark::Counter(bare * 1e3 / n);
 }
 
 // ReColorize when every character already shows its colour.

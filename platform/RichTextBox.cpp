@@ -4,6 +4,7 @@
 #include "platform/RichFormat.h"
 #include "platform/Rtf.h"
 
+#include <QHash>
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
@@ -439,6 +440,32 @@ qint64 RichTextBox::shownOfFragment(const QTextFragment &f) const
     return shown;
 }
 
+void RichTextBox::noteUniformFormat()
+{
+    // A plain text set in one step has one character format throughout.
+    const QTextBlock first = document()->begin();
+    const QTextBlock::iterator it = first.begin();
+    m_uniformShown = it.atEnd() ? -1 : shownOfFragment(it.fragment());
+}
+
+namespace {
+
+// The character format a block's layout is given for a colour: one per colour, shared, so that
+// the layouts take it without building and hashing a new one per run.
+const QTextCharFormat &layoutFormat(QRgb colour)
+{
+    static QHash<QRgb, QTextCharFormat> formats;
+    auto it = formats.find(colour);
+    if (it == formats.end()) {
+        QTextCharFormat f;
+        f.setForeground(QBrush(QColor::fromRgba(colour)));
+        it = formats.insert(colour, f);
+    }
+    return it.value();
+}
+
+} // namespace
+
 void RichTextBox::shownOfBlock(const QTextBlock &block, std::vector<ShownColour> &out) const
 {
     if (m_colourOverlay) {
@@ -449,6 +476,11 @@ void RichTextBox::shownOfBlock(const QTextBlock &block, std::vector<ShownColour>
     }
     out.clear();
     const int n = block.length() - 1;
+    if (m_uniformShown != kShownMixed) {
+        if (n > 0)
+            out.push_back({n, m_uniformShown});
+        return;
+    }
     int offset = 0;
     for (QTextBlock::iterator it = block.begin(); !it.atEnd() && offset < n; ++it) {
         const QTextFragment f = it.fragment();
@@ -550,7 +582,7 @@ void RichTextBox::applyForeground(const std::vector<ColourRun> &runs)
                     QTextLayout::FormatRange fr;
                     fr.start = pos;
                     fr.length = p.length;
-                    fr.format.setForeground(QBrush(QColor::fromRgba(QRgb(p.colour))));
+                    fr.format = layoutFormat(QRgb(p.colour));
                     ranges.append(fr);
                 }
                 pos += p.length;
@@ -588,7 +620,11 @@ void RichTextBox::applyForeground(const std::vector<ColourRun> &runs)
                 d.setPosition(to, QTextCursor::KeepAnchor);
                 QTextCharFormat f;
                 f.setForeground(QBrush(QColor::fromRgba(r.colour)));
+                const bool wholeText = from == 0 && to >= doc->characterCount() - 1;
+                const qint64 before = m_uniformShown;
                 d.mergeCharFormat(f);
+                if (wholeText && before != kShownMixed)
+                    noteUniformFormat(); // one format merged into one: still one
                 continue;
             }
             int bPos = firstPos;
@@ -945,6 +981,7 @@ void RichTextBox::setText(const QString &newText)
         m_mirrorEdit = false;
         QTextCursor c(document());
         setTextCursor(c);
+        noteUniformFormat();
     }
     m_text = fromDocText(document()->toRawText(), document()->blockCount() - 1);
     edit.inserted = m_text.toString();
@@ -1197,6 +1234,7 @@ void RichTextBox::onCursorMoved()
 
 void RichTextBox::onContentsChange(int from, int removed, int added)
 {
+    m_uniformShown = kShownMixed;
     if (removed != added || m_quietDepth == 0)
         ++m_editCount;
     if (m_mirrorEdit)

@@ -391,6 +391,12 @@ private:
     // up yet, -1: none of its own). A document's formats keep their index until it is emptied.
     mutable std::vector<qint64> m_shownByFormat;
     qint64 shownOfFragment(const QTextFragment &f) const;
+    // While every character of the document has one character format (a text just set, before
+    // any change to it), the colour that format shows; kShownMixed otherwise. A block's colours
+    // are then known without walking its fragments. Any change of the document ends it.
+    static constexpr qint64 kShownMixed = -3;
+    qint64 m_uniformShown = kShownMixed;
+    void noteUniformFormat();
     // Colours given in large batches are held by the blocks they fall in and drawn through the
     // blocks' layouts, not written into the document's character formats (which costs far more).
     // They are written into the document (settled) before anything reads or changes the formats or

@@ -38,6 +38,23 @@ struct RichTextBoxProbe
     static QScrollBar *verticalScrollBar(const RichTextBox &box) { return box.verticalScrollBar(); }
     static QScrollBar *horizontalScrollBar(const RichTextBox &box) { return box.horizontalScrollBar(); }
 
+    // The foreground of every line as the document's formats give it, walked fragment by fragment
+    // once every colour the box shows is settled into them: "length:colour" pieces, -1 for none.
+    static QStringList settledForeground(const RichTextBox &box)
+    {
+        QStringList out;
+        for (QTextBlock b = document(box)->begin(); b.isValid(); b = b.next()) {
+            QString line;
+            for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat f = it.fragment().charFormat();
+                const qint64 colour = f.hasProperty(QTextFormat::ForegroundBrush) ? qint64(f.foreground().color().rgba()) : -1;
+                line += QStringLiteral("%1:%2 ").arg(it.fragment().length()).arg(colour, 0, 16);
+            }
+            out << line;
+        }
+        return out;
+    }
+
     // Where the caret before CR LF position pos stands in the viewport.
     static QPoint pointOf(const RichTextBox &box, int pos)
     {

@@ -78,6 +78,8 @@ private slots:
     void selectionEndingAfterCr();
     void foregroundRunsAndShownColours();
     void largeColourBatchReadsAsSmallOnes();
+    void shownColoursOfANewTextFollowItsChanges_data();
+    void shownColoursOfANewTextFollowItsChanges();
     void viewFollowsTheBox();
 };
 
@@ -695,6 +697,75 @@ void tst_RichTextBox::largeColourBatchReadsAsSmallOnes()
     }
     QCOMPARE(shown(large), shown(small));
     QCOMPARE(large.rtf(), small.rtf());
+}
+
+// A text just set shows one colour throughout, whatever the text before it showed, and every change
+// after that (a few colours, a colour over the whole text, an edit, a colour the user sets) shows
+// in the colours read back, also when a large batch of colours follows it.
+void tst_RichTextBox::shownColoursOfANewTextFollowItsChanges_data()
+{
+    QTest::addColumn<QString>("steps");
+    QTest::newRow("just set") << "";
+    QTest::newRow("set over a coloured text") << "colouredBefore";
+    QTest::newRow("a few colours") << "few";
+    QTest::newRow("a colour over the whole text") << "whole";
+    QTest::newRow("a colour over the whole text, then a few") << "whole few";
+    QTest::newRow("an edit") << "edit";
+    QTest::newRow("a colour the user sets") << "user";
+}
+
+void tst_RichTextBox::shownColoursOfANewTextFollowItsChanges()
+{
+    QFETCH(QString, steps);
+    QStringList lines;
+    for (int i = 0; i < 40; ++i)
+        lines << QStringLiteral("line%1 some text").arg(i);
+    const QString text = lines.join(QStringLiteral("\r\n"));
+    const QRgb red = qRgb(255, 0, 0);
+    const QRgb green = qRgb(0, 160, 0);
+    const QRgb blue = qRgb(0, 0, 255);
+    RichTextBox box;
+    if (steps.contains(QLatin1String("colouredBefore"))) {
+        box.setText(text);
+        box.applyForeground({{0, int(text.size()), red}});
+        box.setSelStart(7); // the caret in red text
+    }
+    box.setText(text);
+    const QStringList asSet = box.lineCount() > 0 ? RichTextBoxProbe::settledForeground(box) : QStringList();
+    for (const QString &line : asSet)
+        QCOMPARE(line.count(QLatin1Char(' ')), 1); // one piece of one format a line
+    box.setText(text);
+    for (const QString &step : steps.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (step == QLatin1String("few"))
+            box.applyForeground({{1, 2, blue}, {int(text.indexOf(QStringLiteral("line3 "))), 3, blue}});
+        else if (step == QLatin1String("whole"))
+            box.applyForeground({{0, int(text.size()), green}});
+        else if (step == QLatin1String("edit")) {
+            box.setSelStart(int(text.indexOf(QStringLiteral("line2 "))) + 2);
+            box.setSelText(QStringLiteral("xy"));
+        } else if (step == QLatin1String("user")) {
+            box.setSelStart(3);
+            box.setSelLength(30);
+            QVERIFY(box.setSelFormat(RichTextBox::SelFormat::Color, 0xFF0000u));
+        }
+    }
+    // A large batch over every line, leaving most characters as they were.
+    std::vector<RichTextBox::ColourRun> runs;
+    for (int l = 0; l < box.lineCount(); ++l) {
+        const int start = box.lineStart(l);
+        runs.push_back({start + 5, 1, red});
+        runs.push_back({start + 8, 2, green});
+    }
+    QVERIFY(runs.size() >= 64);
+    box.applyForeground(runs);
+    QStringList shown;
+    for (int l = 0; l < box.lineCount(); ++l) {
+        QString line;
+        for (const RichTextBox::ShownColour &p : box.shownForeground(l))
+            line += QStringLiteral("%1:%2 ").arg(p.length).arg(p.colour, 0, 16);
+        shown << line;
+    }
+    QCOMPARE(shown, RichTextBoxProbe::settledForeground(box));
 }
 
 // The view inside the box takes the box's palette, font, size and focus.
