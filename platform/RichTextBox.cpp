@@ -977,7 +977,11 @@ void RichTextBox::setText(const QString &newText)
         m_mirrorEdit = true;
         m_shownByFormat.clear();
         m_colourOverlay = false; // the blocks that held colours go
-        m_view->setPlainText(docText);
+        // The view is emptied by its own call, and the text goes in with one insertion in the
+        // character format the caret had (the format the view's own setPlainText keeps). That
+        // call would write the format over the whole new text once more.
+        m_view->setPlainText(QString());
+        m_view->textCursor().insertText(docText);
         m_mirrorEdit = false;
         QTextCursor c(document());
         setTextCursor(c);

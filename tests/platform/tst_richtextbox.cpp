@@ -732,8 +732,11 @@ void tst_RichTextBox::shownColoursOfANewTextFollowItsChanges()
     }
     box.setText(text);
     const QStringList asSet = box.lineCount() > 0 ? RichTextBoxProbe::settledForeground(box) : QStringList();
-    for (const QString &line : asSet)
+    for (const QString &line : asSet) {
         QCOMPARE(line.count(QLatin1Char(' ')), 1); // one piece of one format a line
+        // in the format the caret stood in
+        QCOMPARE(line.endsWith(QStringLiteral(":%1 ").arg(qint64(red), 0, 16)), steps.contains(QLatin1String("colouredBefore")));
+    }
     box.setText(text);
     for (const QString &step : steps.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         if (step == QLatin1String("few"))
