@@ -4,11 +4,11 @@
 #include "platform/RichFormat.h"
 #include "platform/Rtf.h"
 
-#include <QHash>
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
 #include <QFontMetrics>
+#include <QHash>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>

@@ -79,6 +79,7 @@ private slots:
     void foregroundRunsAndShownColours();
     void largeColourBatchReadsAsSmallOnes();
     void shownColoursOfANewTextFollowItsChanges_data();
+    void newTextShowsFromItsTop();
     void shownColoursOfANewTextFollowItsChanges();
     void viewFollowsTheBox();
 };
@@ -769,6 +770,32 @@ void tst_RichTextBox::shownColoursOfANewTextFollowItsChanges()
         shown << line;
     }
     QCOMPARE(shown, RichTextBoxProbe::settledForeground(box));
+}
+
+// A text set over one scrolled to its end shows from its top, the caret at its start, and the view
+// scrolls over all of it.
+void tst_RichTextBox::newTextShowsFromItsTop()
+{
+    QStringList lines;
+    for (int i = 0; i < 2000; ++i)
+        lines << QStringLiteral("line %1").arg(i);
+    const QString text = lines.join(QStringLiteral("\r\n"));
+    RichTextBox box;
+    box.resize(300, 200);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    box.setText(text);
+    box.setSelStart(int(text.size()));
+    QTest::qWait(1);
+    QScrollBar *bar = RichTextBoxProbe::verticalScrollBar(box);
+    QVERIFY(bar->value() > 1000);
+    box.setText(text + QStringLiteral("\r\nmore"));
+    QTest::qWait(1);
+    QCOMPARE(box.selStart(), 0);
+    QCOMPARE(box.selLength(), 0);
+    QCOMPARE(bar->value(), 0);
+    QVERIFY(bar->maximum() > box.lineCount() - 50); // the range takes in every line
+    QCOMPARE(box.visibleLines().first, 0);
 }
 
 // The view inside the box takes the box's palette, font, size and focus.
